@@ -1,0 +1,58 @@
+// How the assembler writes to the console and the log.
+#include "driver/messages.h"
+
+#include <iomanip>
+
+std::ostream& operator<<(std::ostream& os, Hex4 h) {
+  return os << std::hex << std::setw(4) << static_cast<std::uint32_t>(h.value) << std::dec;
+}
+
+std::ostream& operator<<(std::ostream& os, Dollar d) {
+  return os << '$' << Hex4{d.value} << " [" << d.value << ']';
+}
+
+std::ostream& operator<<(std::ostream& os, LineTag) { return os << 'L' << state.lineNumber; }
+
+void writeLogPrefix() {
+  if (!state.logEnabled) return;
+  streams.log.fill('0');
+  streams.log << 'A' << Hex4{state.currentAddress} << " L" << state.lineNumber << '\t';
+}
+
+void errorExit(std::initializer_list<std::string_view> consoleLines, std::string_view logLine,
+               LogOrder order) {
+  if (order == LogOrder::LogFirst) toLog(logLine);
+  for (std::string_view line : consoleLines) toConsole(line);
+  if (order == LogOrder::ConsoleFirst) toLog(logLine);
+  if (streams.log.is_open()) streams.log.close();
+  if (streams.source.is_open()) streams.source.close();
+  throw AssemblyStop{1};
+}
+
+namespace {
+
+std::string tagged(std::string_view text) {
+  std::string line = "L";
+  line += std::to_string(state.lineNumber);
+  line += text;
+  return line;
+}
+
+}  // namespace
+
+void lineError(std::string_view consoleText, std::string_view logText, LogOrder order) {
+  errorExit({tagged(consoleText)}, tagged(logText), order);
+}
+
+void invalidNumberError(std::string_view token, std::string_view where) {
+  std::string quoted = "\"";
+  quoted.append(token).append("\"").append(where);
+  lineError("\tERROR: Invalid number " + quoted + "!", "\tInvalid number " + quoted);
+}
+
+void lineWarning(std::string_view consoleText, std::string_view logText) {
+  if (state.warningsOff) return;
+  toConsole(LineTag{}, consoleText);
+  toLog(LineTag{}, logText);
+  ++state.warningCount;
+}

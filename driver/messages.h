@@ -1,0 +1,65 @@
+// How the assembler writes to the console and the log: the number forms, the line tag, the
+// log line prefix, warnings and the one error exit.
+#pragma once
+
+#include <cstdint>
+#include <initializer_list>
+#include <iostream>
+#include <string>
+#include <string_view>
+
+#include "driver/assembly_state.h"
+
+// "$", the value in hexadecimal at least four wide with the stream's fill, " [", the value in
+// decimal, "]". A negative value shows the eight digits of its 32-bit two's complement.
+struct Dollar {
+  std::int64_t value;
+};
+// The hexadecimal part of the dollar form alone; the stream is decimal again afterwards.
+struct Hex4 {
+  std::int64_t value;
+};
+// "L" and the number of the source line being processed.
+struct LineTag {};
+
+std::ostream& operator<<(std::ostream& os, Dollar d);
+std::ostream& operator<<(std::ostream& os, Hex4 h);
+std::ostream& operator<<(std::ostream& os, LineTag);
+
+// One console line; the line end flushes.
+template <class... Parts>
+void toConsole(const Parts&... parts) {
+  (std::cout << ... << parts) << std::endl;
+}
+
+// One log line when logging; the line end flushes.
+template <class... Parts>
+void toLog(const Parts&... parts) {
+  if (!state.logEnabled) return;
+  (streams.log << ... << parts) << std::endl;
+}
+
+// "A" + address + " L" + line number + TAB, opening the log line of a source line.
+void writeLogPrefix();
+
+// Thrown by the error exit; the run's entry point turns it into the exit status.
+struct AssemblyStop {
+  int status;
+};
+
+enum class LogOrder { ConsoleFirst, LogFirst };
+
+// Writes the error's console lines and log line, closes the open files and ends the run
+// with status 1.
+[[noreturn]] void errorExit(std::initializer_list<std::string_view> consoleLines,
+                            std::string_view logLine, LogOrder order = LogOrder::ConsoleFirst);
+
+// The error of a source line: the line tag before both texts (each begins with a TAB).
+[[noreturn]] void lineError(std::string_view consoleText, std::string_view logText,
+                            LogOrder order = LogOrder::ConsoleFirst);
+
+// A number that does not convert, named by `token`; `where` follows the token in both texts.
+[[noreturn]] void invalidNumberError(std::string_view token, std::string_view where = {});
+
+// A counted warning about the current source line, held back entirely while warnings are off.
+void lineWarning(std::string_view consoleText, std::string_view logText);

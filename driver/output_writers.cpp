@@ -1,0 +1,114 @@
+// The end of pass 1 with the vector block, and pass 5: the text memory file or the two byte
+// files, from the start address to the highest address.
+#include "driver/output_writers.h"
+
+#include <charconv>
+#include <fstream>
+#include <iomanip>
+
+#include "driver/messages.h"
+#include "encoding/hex_text.h"
+
+namespace {
+
+constexpr Word vectorBlockStart = 0xFFFA;
+
+// The address runs wider than a word, so a range that ends at 0xFFFF ends after it.
+template <class WriteWord>
+void forEachWord(Word first, Word last, const MemoryImage& image, WriteWord write) {
+  for (std::uint32_t a = first; a <= last; ++a) write(static_cast<Word>(a), image[a]);
+}
+
+std::uint8_t hexByte(std::string_view digits) {
+  unsigned value = 0;
+  std::from_chars(digits.data(), digits.data() + digits.size(), value, 16);
+  return static_cast<std::uint8_t>(value);
+}
+
+void writeOutputFiles() {
+  if (state.romOutput) {
+    switch (writeTextMemoryFile(state.outputFileName, state.startAddress, state.highestAddress,
+                                state.memoryImage)) {
+      case WriteResult::Ok:
+        return;
+      case WriteResult::CreateFailed:
+        errorExit({"Write error: Couldn't create file \"" + state.outputFileName + "\"!"},
+                  "Error: Specified output file could not be created");
+      case WriteResult::WriteFailed:
+        errorExit({"Write error: Couldn't write file \"" + state.outputFileName + "\"!"},
+                  "Error: Specified output file could not be written");
+    }
+  }
+  std::string failedName;
+  switch (writeByteFiles(state.outputFileName, state.startAddress, state.highestAddress,
+                         state.memoryImage, failedName)) {
+    case WriteResult::Ok:
+      return;
+    case WriteResult::CreateFailed:
+      errorExit({"Write error: Couldn't create file \"HI_" + state.outputFileName + "\"!",
+                 "Write error: Couldn't create file \"LO_" + state.outputFileName + "\"!"},
+                "Error: Specified output files could not be created");
+    case WriteResult::WriteFailed:
+      errorExit({"Write error: Couldn't write file \"" + failedName + "\"!"},
+                "Error: Specified output file could not be written");
+  }
+}
+
+}  // namespace
+
+void storeVectorBlock() {
+  const Word block[] = {state.softwareInterruptVector, state.interrupt1Vector,
+                        state.interrupt2Vector,        0x41FF,
+                        0x0100,                        state.resetVector};
+  for (Word i = 0; i < 6; ++i) state.memoryImage[vectorBlockStart + i] = block[i];
+  state.highestAddress = 0xFFFF;
+}
+
+void endPass1() {
+  if (state.currentAddress > state.highestAddress) state.highestAddress = state.currentAddress;
+  if (state.vectorStorage) storeVectorBlock();
+}
+
+WriteResult writeTextMemoryFile(const std::string& fileName, Word first, Word last,
+                                const MemoryImage& image) {
+  std::ofstream file(fileName, std::ios::out | std::ios::trunc);
+  if (!file.is_open()) return WriteResult::CreateFailed;
+  forEachWord(first, last, image, [&file](Word address, Word word) {
+    file << 'M' << toHex4(address) << '=' << toHex4(word) << '\n';
+  });
+  file.close();
+  return file ? WriteResult::Ok : WriteResult::WriteFailed;
+}
+
+WriteResult writeByteFiles(const std::string& outputName, Word first, Word last,
+                           const MemoryImage& image, std::string& failedName) {
+  const std::string hiName = "HI_" + outputName;
+  const std::string loName = "LO_" + outputName;
+  const auto mode = std::ios::out | std::ios::trunc | std::ios::binary;
+  std::ofstream hi(hiName, mode);
+  std::ofstream lo(loName, mode);
+  if (!hi.is_open() || !lo.is_open()) return WriteResult::CreateFailed;
+  forEachWord(first, last, image, [&hi, &lo](Word, Word word) {
+    const std::string digits = toHex4(word);
+    hi.put(static_cast<char>(hexByte(std::string_view(digits).substr(0, 2))));
+    lo.put(static_cast<char>(hexByte(std::string_view(digits).substr(2, 2))));
+  });
+  hi.close();
+  lo.close();
+  if (!hi) failedName = hiName;
+  else if (!lo) failedName = loName;
+  return failedName.empty() ? WriteResult::Ok : WriteResult::WriteFailed;
+}
+
+void runPass5(std::int32_t linesRead) {
+  toConsole("Starting parse part 5 of 5...");
+  toLog("Pass 5/5");
+  std::cout << "Done assembling at address ";
+  std::cout.fill('0');
+  toConsole(Dollar{state.currentAddress});
+  toConsole("Assembled file was ", linesRead, " lines");
+  toConsole("Defragmenting and writing binary");
+  toLog("Writing file of size ", std::int32_t{state.highestAddress} - state.startAddress + 1, " words");
+  writeOutputFiles();
+  toConsole("Done assembling with ", state.warningCount, " warnings.");
+}

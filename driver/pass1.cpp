@@ -1,0 +1,135 @@
+// Pass 1: reading the source line by line, the per-line bookkeeping, and the comment, label
+// and instruction lines. Directive lines go to the directive handling.
+#include "driver/pass1.h"
+
+#include <string>
+
+#include "driver/directives.h"
+#include "driver/messages.h"
+#include "driver/text_input.h"
+#include "encoding/encoder.h"
+
+namespace {
+
+constexpr std::size_t shortLineLength = 2;
+
+void startPass1() {
+  toConsole("Starting parse part 1 of 5...");
+  toLog("Pass 1/5");
+  appendLabel("AssembleAddress", 0, 1);
+  appendConstant("AssembleAddress", 0, 1);
+  state.lineNumber = 1;
+  state.warningCount = 0;
+  state.literalMode = true;
+  state.symbolFileEnabled = false;
+  state.symbolFileNameSet = false;
+}
+
+// The test counts from the highest address reached, so moving the origin back gains nothing.
+bool wordLimitReached() {
+  const Word usedWords = static_cast<Word>(state.highestAddress - state.startAddress);
+  const std::int32_t threshold = std::int32_t{state.wordLimit} - 2;
+  if (std::int32_t{usedWords} < threshold) return false;
+  toConsole("Word limit reached, stopping assembly early");
+  toLog("Word limit reached, stopping at $", Hex4{state.currentAddress}, '[', state.currentAddress,
+        "] on line ", state.lineNumber, '.');
+  return true;
+}
+
+void assembleLabel(std::string_view line) {
+  const std::size_t colon = line.find(':');
+  const std::string_view name =
+      colon == std::string_view::npos ? line.substr(0, line.size() - 1) : line.substr(0, colon);
+  appendLabel(std::string(name), state.currentAddress, 0);
+  toLog("Created label \"", name, "\" with address of ", Dollar{state.currentAddress});
+}
+
+void reportOperandFault(std::string_view text, std::size_t mnemonicLength) {
+  if (state.encMissingOperand) {
+    lineError("\tERROR: Missing operand for " + std::string(text.substr(0, mnemonicLength)) + "!",
+              "\tInstruction with no operand");
+  }
+  invalidNumberError(state.encBadNumberText);
+}
+
+void storeInstruction() {
+  state.memoryImage[state.currentAddress] = state.encOpcode;
+  if (state.encHasOperand) {
+    ++state.currentAddress;
+    if (!state.encSymbolic) {
+      state.memoryImage[state.currentAddress] = state.encOperand;
+    } else if (state.encConstantRef) {
+      state.constantTokenAddresses.push_back(state.currentAddress);
+    } else {
+      state.labelTokenAddresses.push_back(state.currentAddress);
+    }
+  }
+  ++state.currentAddress;
+}
+
+void assembleInstruction(std::string_view line) {
+  const std::string_view text = line[1] == ';' ? std::string_view(";") : line.substr(1);
+  const std::size_t mnemonicLength = measureMnemonic(text);
+  encodeInstruction(text, mnemonicLength);
+  if (state.encInvalid) {
+    lineError("\tERROR: Invalid instruction " + std::string(line.substr(1)) + "!",
+              "\tInvalid instruction", LogOrder::LogFirst);
+  }
+  if (state.encMissingOperand || state.encBadNumber) reportOperandFault(text, mnemonicLength);
+  storeInstruction();
+  toLog(state.encHasOperand ? "2-byte Instruction " : "1-byte Instruction ",
+        text.substr(0, mnemonicLength));
+}
+
+void endLine() {
+  ++state.lineNumber;
+  if (state.counterRunning) {
+    state.counterValue = static_cast<Word>(state.currentAddress - state.counterStart);
+  }
+}
+
+enum class LineOutcome { Done, EndPass };
+
+LineOutcome processLine(std::string_view line) {
+  if (state.currentAddress > state.highestAddress) state.highestAddress = state.currentAddress;
+  state.labelAddresses[0] = state.currentAddress;
+  state.constantValues[0] = state.currentAddress;
+  if (line.size() <= shortLineLength) return LineOutcome::Done;
+  if (wordLimitReached()) return LineOutcome::EndPass;
+  writeLogPrefix();
+  switch (line[0]) {
+    case ';':
+      toLog("Comment line\t", line.substr(1));
+      break;
+    case '.':
+      if (handleDirective(line.substr(1)) == DirectiveOutcome::EndPass) return LineOutcome::EndPass;
+      break;
+    case '\t':
+      assembleInstruction(line);
+      break;
+    default:
+      assembleLabel(line);
+  }
+  return LineOutcome::Done;
+}
+
+}  // namespace
+
+std::size_t measureMnemonic(std::string_view text) {
+  if (text == ";") return 1;
+  if (text.empty() || text[0] == ' ' || text[0] == '\t') return 0;
+  for (std::size_t i = 1; i < text.size(); ++i) {
+    if (isSeparator(text[i])) return i;
+  }
+  return text.size();
+}
+
+std::int32_t runPass1() {
+  startPass1();
+  std::string line;
+  while (readTextLine(streams.source, line)) {
+    if (processLine(line) == LineOutcome::EndPass) return state.lineNumber;
+    endLine();
+  }
+  return state.lineNumber - 1;
+}

@@ -1,0 +1,13 @@
+// Pass 1: the one loop over the source lines.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+
+// Reads and assembles the source until its end, the end directive or the word limit; returns
+// the number of lines read.
+std::int32_t runPass1();
+
+// The number of characters at the start of an instruction text that form its mnemonic.
+std::size_t measureMnemonic(std::string_view text);

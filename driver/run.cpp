@@ -1,0 +1,92 @@
+// Start-up from the command line, the order of the passes, and the end of a complete run.
+#include "driver/run.h"
+
+#include "driver/messages.h"
+#include "driver/output_writers.h"
+#include "driver/pass1.h"
+#include "driver/resolution.h"
+#include "driver/symbol_files.h"
+#include "driver/text_input.h"
+
+namespace {
+
+void printUsage() {
+  toConsole("\nNo input file specified, nothing to assemble!\nUsage:\n\tvxas.exe infile outfile bin/rom log");
+}
+
+// Only the presence of the arguments after the output name counts, never their text.
+void readCommandLine(const std::vector<std::string>& args) {
+  state.inputFileName = args[1];
+  if (args.size() == 2) {
+    toConsole("\nNo output file specified.");
+    state.outputFileName = "output.rom";
+    state.romOutput = true;
+    state.logEnabled = true;
+    state.warningsOff = false;
+    return;
+  }
+  state.outputFileName = args[2];
+  state.romOutput = args.size() > 3;
+  state.logEnabled = args.size() > 4;
+  state.warningsOff = args.size() > 5;
+}
+
+// A log that cannot be created is not reported: its lines are lost and the run goes on.
+void openLog(const std::vector<std::string>& args) {
+  if (!state.logEnabled) return;
+  streams.log.open("asm.log", std::ios::out | std::ios::trunc);
+  streams.log.fill('0');
+  toLog("Kestrel Vexa Assembler v", state.versionString);
+  toLog("Argument count: ", args.size());
+  if (state.logEnabled) {
+    streams.log << "Command line: ";
+    for (const std::string& word : args) streams.log << word << ' ';
+  }
+  toLog();
+  toLog("Input file:\t", state.inputFileName);
+  toLog("Output file:\t", state.outputFileName);
+}
+
+void openSource() {
+  if (!openTextInput(streams.source, state.inputFileName)) {
+    errorExit({"Load error: No such file \"" + state.inputFileName + "\" exists!"},
+              "Error: Specified input file could not be accessed");
+  }
+}
+
+void endRun() {
+  toLog(state.warningCount, " warnings during assembly.");
+  toLog("Done.");
+  if (streams.log.is_open()) streams.log.close();
+  streams.source.close();
+}
+
+void assemble(const std::vector<std::string>& args) {
+  readCommandLine(args);
+  openLog(args);
+  openSource();
+  const std::int32_t linesRead = runPass1();
+  endPass1();
+  resolveConstantReferences();
+  resolveLabelReferences();
+  processBreakpoints();
+  runPass5(linesRead);
+  writeSymbolFile();
+  endRun();
+}
+
+}  // namespace
+
+int runAssembler(const std::vector<std::string>& args) {
+  toConsole("Kestrel Vexa Assembler v", state.versionString);
+  if (args.size() < 2) {
+    printUsage();
+    return 1;
+  }
+  try {
+    assemble(args);
+  } catch (const AssemblyStop& stop) {
+    return stop.status;
+  }
+  return 0;
+}

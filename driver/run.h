@@ -1,0 +1,9 @@
+// One whole run of the assembler, from the banner to the exit status.
+#pragma once
+
+#include <string>
+#include <vector>
+
+// `args` are the process's argument words, its own name first. Returns the exit status.
+// The assembly state must hold its initial values (a fresh process, or resetAssemblyState()).
+int runAssembler(const std::vector<std::string>& args);

@@ -1,0 +1,130 @@
+// Symbol files: "L,$hhhh,name" and "C,$hhhh,name" lines, written in pass 5 and loaded by the
+// symbols directive. The fields are positional: nothing searches for the commas.
+#include "driver/symbol_files.h"
+
+#include <fstream>
+#include <vector>
+
+#include "driver/messages.h"
+#include "driver/text_input.h"
+#include "encoding/encoder.h"
+
+namespace {
+
+constexpr std::size_t shortestSymbolLine = 9;
+constexpr std::size_t valueFieldStart = 2;
+constexpr std::size_t valueFieldLength = 5;
+constexpr std::size_t nameStart = 8;
+
+// One of the two tables, as the loader sees it.
+struct SymbolTable {
+  std::string_view duplicateConsole;
+  std::string_view duplicateLog;
+  std::vector<std::string>& names;
+  std::vector<Word>& values;
+  void (*append)(const std::string&, Word, std::int32_t);
+};
+
+SymbolTable labelTable() {
+  return {"\tWARN: Duplicate label \"", "\tA duplicate symbol in the label table \"",
+          state.labelNames, state.labelAddresses, appendLabel};
+}
+
+SymbolTable constantTable() {
+  return {"\tWARN: Duplicate constant \"", "\tA duplicate symbol in the constants table \"",
+          state.constantNames, state.constantValues, appendConstant};
+}
+
+// Duplicate warnings are never counted.
+void warnDuplicate(const SymbolTable& table, const std::string& name, Word oldValue,
+                   Word newValue) {
+  toConsole(LineTag{}, table.duplicateConsole, name, "\" loaded! Updating value from $",
+            Hex4{oldValue}, " to $", Hex4{newValue}, '.');
+  toLog(LineTag{}, table.duplicateLog, name, "\" was loaded, and it's value was changed from $",
+        Hex4{oldValue}, " to $", Hex4{newValue}, '.');
+}
+
+Word readValue(std::string_view line, const std::string& fileName) {
+  const std::string_view field = line.substr(valueFieldStart, valueFieldLength);
+  const auto value = parseNumber(field);
+  if (!value) invalidNumberError(untilSeparator(field), " in symbol file \"" + fileName + "\"");
+  return static_cast<Word>(*value);
+}
+
+void loadSymbol(SymbolTable& table, TokenIndex& index, const std::string& name, Word value) {
+  const std::size_t position = findToken(index, name);
+  if (state.tokenNotFound) {
+    index.add(name, table.names.size());
+    table.append(name, value, 1);
+    return;
+  }
+  if (state.warningsOff) return;
+  warnDuplicate(table, name, table.values[position], value);
+  table.values[position] = value;
+}
+
+void readSymbols(std::ifstream& file, const std::string& fileName) {
+  SymbolTable labels = labelTable();
+  SymbolTable constants = constantTable();
+  TokenIndex labelIndex(state.labelNames);
+  TokenIndex constantIndex(state.constantNames);
+  std::string line;
+  while (readTextLine(file, line)) {
+    if (line.size() < shortestSymbolLine || (line[0] != 'L' && line[0] != 'C')) continue;
+    const Word value = readValue(line, fileName);
+    const std::string name = line.substr(nameStart);
+    if (line[0] == 'L') {
+      loadSymbol(labels, labelIndex, name, value);
+    } else {
+      loadSymbol(constants, constantIndex, name, value);
+    }
+  }
+}
+
+std::string symbolFilePath() {
+  return state.symbolFileNameSet ? state.symbolFileName : state.outputFileName + ".SYM";
+}
+
+void writeEntries(std::ofstream& file, char kind, const std::vector<std::string>& names,
+                  const std::vector<Word>& values) {
+  for (std::size_t i = 1; i < names.size(); ++i) {
+    file << kind << ",$" << toHex4(values[i]) << ',' << names[i] << '\n';
+  }
+}
+
+}  // namespace
+
+void loadSymbolFile(const std::string& fileName) {
+  std::ifstream file;
+  if (!openTextInput(file, fileName)) {
+    errorExit({"Load error: No such file \"" + fileName + "\" exists!"},
+              "Error: Specified input file could not be accessed");
+  }
+  readSymbols(file, fileName);
+}
+
+void writeSymbolFile() {
+  const std::size_t count = state.labelNames.size() - 1 + state.constantNames.size() - 1;
+  if (count == 0) {
+    toLog("No symbols for generation.");
+    return;
+  }
+  if (!state.symbolFileEnabled) return;
+  const std::string path = symbolFilePath();
+  std::ofstream file(path, std::ios::out | std::ios::trunc);
+  if (!file.is_open()) {
+    errorExit({"Write error: Couldn't create file \"" + path + "\"!"},
+              "Error: Specified output file could not be created");
+  }
+  toConsole("Generating symbols file...");
+  toLog("Writing ", count, " symbols to file ", path);
+  writeEntries(file, 'L', state.labelNames, state.labelAddresses);
+  writeEntries(file, 'C', state.constantNames, state.constantValues);
+  file << '\n';
+  file.close();
+  if (!file) {
+    errorExit({"Write error: Couldn't write file \"" + path + "\"!"},
+              "Error: Specified output file could not be written");
+  }
+  toConsole("Done generating.");
+}
