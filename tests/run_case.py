@@ -5,6 +5,8 @@ A case directory holds:
   args      the argument words after the program's name, one per line (raw bytes; an empty
             line is an empty word); no file means no arguments
   in/       files copied into the working directory before the run
+  generate.py  (optional) run in the working directory before the run, to make inputs too
+            big to keep in the repository; what it writes counts as input
   stdout    the expected console output, byte for byte
   status    the expected exit status
   out/      the files expected in the working directory after the run, byte for byte;
@@ -74,10 +76,12 @@ def run(vxas, case):
     failures = 0
     with tempfile.TemporaryDirectory() as work:
         in_dir = os.path.join(case, "in")
-        inputs = {}
         if os.path.isdir(in_dir):
             shutil.copytree(in_dir, work, dirs_exist_ok=True)
-            inputs = {rel: read(full) for rel, full in files_under(in_dir).items()}
+        generator = os.path.join(case, "generate.py")
+        if os.path.exists(generator):
+            subprocess.run([sys.executable, os.path.abspath(generator)], cwd=work, check=True)
+        inputs = {rel: read(full) for rel, full in files_under(work).items()}
         proc = subprocess.run([b"vxas"] + args, executable=vxas, cwd=work,
                               stdin=subprocess.DEVNULL, capture_output=True, timeout=120)
         if proc.stderr:
