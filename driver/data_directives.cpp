@@ -14,12 +14,8 @@ void storeWord(Word word) {
   ++state.currentAddress;
 }
 
-void storeCharacter(char c) { storeWord(static_cast<Word>(characterValue(c))); }
-
-std::int32_t convert(std::string_view numberText) {
-  const auto value = parseNumber(numberText);
-  if (!value) invalidNumberError(untilSeparator(numberText));
-  return *value;
+void storeCharacter(char c) {
+  storeWord(static_cast<Word>(characterValue(c)));
 }
 
 // The reference pair is appended together; pass 2 or 3 fills the word in.
@@ -39,7 +35,7 @@ void dataReference(std::string_view operand) {
 
 void dataWord(std::string_view operand) {
   if (operand[0] == '/' || operand[0] == '\\') return dataReference(operand);
-  const std::int32_t value = convert(operand);
+  const std::int32_t value = requireNumber(operand);
   state.encSymbolic = false;
   storeWord(static_cast<Word>(value));
   toLog("Inserted value ", Dollar{value});
@@ -74,7 +70,7 @@ void dataConstant(std::string_view operand) {
     lineError("\tERROR: Unspecified constant value", "\tConstant directive with no value");
   }
   const std::string_view name = operand.substr(0, equals);
-  const std::int32_t value = convert(operand.substr(equals + 1));
+  const std::int32_t value = requireNumber(operand.substr(equals + 1));
   appendConstant(std::string(name), static_cast<Word>(value), 0);
   toLog("Created constant \"", name, "\" with value of ", Dollar{value});
 }

@@ -18,32 +18,30 @@ struct LineErrorText {
   std::string_view log;
 };
 
-constexpr LineErrorText noAddress{"\tERROR: Unspecified address", "\tOrigin directive with no address"};
+constexpr LineErrorText noAddress{"\tERROR: Unspecified address",
+                                  "\tOrigin directive with no address"};
 constexpr LineErrorText noRelative{"\tERROR: Unspecified relative",
                                    "\tRelative directive with no value"};
 constexpr LineErrorText noLimit{"\tERROR: Filesize cannot be unlimited!",
                                 "\tLimit directive with no value"};
-constexpr LineErrorText noOutputName{"\tERROR: Unspecified filename", "\tOutput directive with no name"};
+constexpr LineErrorText noOutputName{"\tERROR: Unspecified filename",
+                                     "\tOutput directive with no name"};
 constexpr LineErrorText noSymbolsName{"\tERROR: Unspecified filename",
                                       "\tSymbols directive with no name"};
 
-[[noreturn]] void raise(const LineErrorText& error) { lineError(error.console, error.log); }
+[[noreturn]] void raise(const LineErrorText& error) {
+  lineError(error.console, error.log);
+}
 
 // The argument starts one character past the name: that character is passed over, whatever it is.
 std::string_view argumentAfter(std::string_view text, std::size_t nameLength) {
   return nameLength + 1 < text.size() ? text.substr(nameLength + 1) : std::string_view{};
 }
 
-std::int32_t convert(std::string_view numberText) {
-  const auto value = parseNumber(numberText);
-  if (!value) invalidNumberError(untilSeparator(numberText));
-  return *value;
-}
-
 std::int32_t valueOf(std::string_view argument, const LineErrorText& ifEmpty) {
   const std::string_view token = valueToken(argument);
   if (token.empty()) raise(ifEmpty);
-  return convert(token);
+  return requireNumber(token);
 }
 
 void literalDirective(std::string_view) {
@@ -71,9 +69,15 @@ void setVector(Word& vector, std::string_view what) {
   toLog("Set ", what, " to address ", Dollar{state.currentAddress});
 }
 
-void resetDirective(std::string_view) { setVector(state.resetVector, "reset vector"); }
-void int1Directive(std::string_view) { setVector(state.interrupt1Vector, "interrupt 1 vector"); }
-void int2Directive(std::string_view) { setVector(state.interrupt2Vector, "interrupt 2 vector"); }
+void resetDirective(std::string_view) {
+  setVector(state.resetVector, "reset vector");
+}
+void int1Directive(std::string_view) {
+  setVector(state.interrupt1Vector, "interrupt 1 vector");
+}
+void int2Directive(std::string_view) {
+  setVector(state.interrupt2Vector, "interrupt 2 vector");
+}
 void intsDirective(std::string_view) {
   setVector(state.softwareInterruptVector, "software interrupt vector");
 }
@@ -113,14 +117,14 @@ void orgDirective(std::string_view text) {
 // The value is converted before the sign is tested.
 void relDirective(std::string_view text) {
   const char sign = text[4];
-  const std::int32_t value = convert(text.substr(5));
+  const std::int32_t value = requireNumber(text.substr(5));
   if (sign != '+' && sign != '-') {
-    lineError("\tERROR: Invalid sign", "\tRelative directive with invalid sign \"" +
-                                           std::string(1, sign) + "\"");
+    lineError("\tERROR: Invalid sign",
+              "\tRelative directive with invalid sign \"" + std::string(1, sign) + "\"");
   }
   const Word distance = static_cast<Word>(value);
-  state.currentAddress = static_cast<Word>(
-      sign == '+' ? state.currentAddress + distance : state.currentAddress - distance);
+  state.currentAddress = static_cast<Word>(sign == '+' ? state.currentAddress + distance
+                                                       : state.currentAddress - distance);
   toLog("Relative jump ", sign, Dollar{value}, " addresses to ", Dollar{state.currentAddress});
 }
 
@@ -158,7 +162,8 @@ void addrDirective(std::string_view) {
 
 // Signed arithmetic on the three words: the count may exceed 65535 or be negative.
 void lfreeDirective(std::string_view) {
-  const std::int32_t free = std::int32_t{state.startAddress} + state.wordLimit - state.currentAddress;
+  const std::int32_t free =
+      std::int32_t{state.startAddress} + state.wordLimit - state.currentAddress;
   toConsole("VXAS: ", free, " free words before set limit");
   toLog("Free words before set limit: ", free);
 }

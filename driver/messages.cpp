@@ -3,6 +3,8 @@
 
 #include <iomanip>
 
+#include "encoding/encoder.h"
+
 std::ostream& operator<<(std::ostream& os, Hex4 h) {
   return os << std::hex << std::setw(4) << static_cast<std::uint32_t>(h.value) << std::dec;
 }
@@ -11,7 +13,9 @@ std::ostream& operator<<(std::ostream& os, Dollar d) {
   return os << '$' << Hex4{d.value} << " [" << d.value << ']';
 }
 
-std::ostream& operator<<(std::ostream& os, LineTag) { return os << 'L' << state.lineNumber; }
+std::ostream& operator<<(std::ostream& os, LineTag) {
+  return os << 'L' << state.lineNumber;
+}
 
 void writeLogPrefix() {
   if (!state.logEnabled) return;
@@ -48,6 +52,12 @@ void invalidNumberError(std::string_view token, std::string_view where) {
   std::string quoted = "\"";
   quoted.append(token).append("\"").append(where);
   lineError("\tERROR: Invalid number " + quoted + "!", "\tInvalid number " + quoted);
+}
+
+std::int32_t requireNumber(std::string_view numberText) {
+  const auto value = parseNumber(numberText);
+  if (!value) invalidNumberError(untilSeparator(numberText));
+  return *value;
 }
 
 void lineWarning(std::string_view consoleText, std::string_view logText) {

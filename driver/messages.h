@@ -61,5 +61,9 @@ enum class LogOrder { ConsoleFirst, LogFirst };
 // A number that does not convert, named by `token`; `where` follows the token in both texts.
 [[noreturn]] void invalidNumberError(std::string_view token, std::string_view where = {});
 
+// parseNumber of `numberText`, or the invalid-number error naming the text up to its first
+// blank, TAB or ";".
+std::int32_t requireNumber(std::string_view numberText);
+
 // A counted warning about the current source line, held back entirely while warnings are off.
 void lineWarning(std::string_view consoleText, std::string_view logText);

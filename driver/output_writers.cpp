@@ -6,6 +6,7 @@
 #include <fstream>
 #include <iomanip>
 
+#include "driver/files.h"
 #include "driver/messages.h"
 #include "encoding/hex_text.h"
 
@@ -57,9 +58,12 @@ void writeOutputFiles() {
 }  // namespace
 
 void storeVectorBlock() {
-  const Word block[] = {state.softwareInterruptVector, state.interrupt1Vector,
-                        state.interrupt2Vector,        0x41FF,
-                        0x0100,                        state.resetVector};
+  const Word block[] = {state.softwareInterruptVector,
+                        state.interrupt1Vector,
+                        state.interrupt2Vector,
+                        0x41FF,
+                        0x0100,
+                        state.resetVector};
   for (Word i = 0; i < 6; ++i) state.memoryImage[vectorBlockStart + i] = block[i];
   state.highestAddress = 0xFFFF;
 }
@@ -71,8 +75,8 @@ void endPass1() {
 
 WriteResult writeTextMemoryFile(const std::string& fileName, Word first, Word last,
                                 const MemoryImage& image) {
-  std::ofstream file(fileName, std::ios::out | std::ios::trunc);
-  if (!file.is_open()) return WriteResult::CreateFailed;
+  std::ofstream file;
+  if (!openOutput(file, fileName, std::ios::out)) return WriteResult::CreateFailed;
   forEachWord(first, last, image, [&file](Word address, Word word) {
     file << 'M' << toHex4(address) << '=' << toHex4(word) << '\n';
   });
@@ -84,10 +88,11 @@ WriteResult writeByteFiles(const std::string& outputName, Word first, Word last,
                            const MemoryImage& image, std::string& failedName) {
   const std::string hiName = "HI_" + outputName;
   const std::string loName = "LO_" + outputName;
-  const auto mode = std::ios::out | std::ios::trunc | std::ios::binary;
-  std::ofstream hi(hiName, mode);
-  std::ofstream lo(loName, mode);
-  if (!hi.is_open() || !lo.is_open()) return WriteResult::CreateFailed;
+  std::ofstream hi;
+  std::ofstream lo;
+  const bool hiOpen = openOutput(hi, hiName, std::ios::binary);
+  const bool loOpen = openOutput(lo, loName, std::ios::binary);
+  if (!hiOpen || !loOpen) return WriteResult::CreateFailed;
   forEachWord(first, last, image, [&hi, &lo](Word, Word word) {
     const std::string digits = toHex4(word);
     hi.put(static_cast<char>(hexByte(std::string_view(digits).substr(0, 2))));
@@ -95,8 +100,10 @@ WriteResult writeByteFiles(const std::string& outputName, Word first, Word last,
   });
   hi.close();
   lo.close();
-  if (!hi) failedName = hiName;
-  else if (!lo) failedName = loName;
+  if (!hi)
+    failedName = hiName;
+  else if (!lo)
+    failedName = loName;
   return failedName.empty() ? WriteResult::Ok : WriteResult::WriteFailed;
 }
 
@@ -108,7 +115,8 @@ void runPass5(std::int32_t linesRead) {
   toConsole(Dollar{state.currentAddress});
   toConsole("Assembled file was ", linesRead, " lines");
   toConsole("Defragmenting and writing binary");
-  toLog("Writing file of size ", std::int32_t{state.highestAddress} - state.startAddress + 1, " words");
+  toLog("Writing file of size ", std::int32_t{state.highestAddress} - state.startAddress + 1,
+        " words");
   writeOutputFiles();
   toConsole("Done assembling with ", state.warningCount, " warnings.");
 }

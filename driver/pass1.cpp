@@ -5,8 +5,8 @@
 #include <string>
 
 #include "driver/directives.h"
+#include "driver/files.h"
 #include "driver/messages.h"
-#include "driver/text_input.h"
 #include "encoding/encoder.h"
 
 namespace {

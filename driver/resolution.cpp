@@ -13,9 +13,9 @@ namespace {
 // What tells the two kinds of symbol apart: their lists, tables and words.
 struct SymbolKind {
   int pass;
-  std::string_view kind;      // "constant" or "label"
-  std::string_view valueWord; // "value" or "address"
-  std::string_view tableWord; // "constants" or "labels"
+  std::string_view kind;       // "constant" or "label"
+  std::string_view valueWord;  // "value" or "address"
+  std::string_view tableWord;  // "constants" or "labels"
   std::vector<std::string>& tokenNames;
   std::vector<Word>& tokenAddresses;
   const std::vector<std::string>& names;
@@ -24,14 +24,27 @@ struct SymbolKind {
 };
 
 SymbolKind constants() {
-  return {2, "constant", "value", "constants", state.constantTokenNames,
-          state.constantTokenAddresses, state.constantNames, state.constantValues,
+  return {2,
+          "constant",
+          "value",
+          "constants",
+          state.constantTokenNames,
+          state.constantTokenAddresses,
+          state.constantNames,
+          state.constantValues,
           state.constantUseCounts};
 }
 
 SymbolKind labels() {
-  return {3, "label", "address", "labels", state.labelTokenNames, state.labelTokenAddresses,
-          state.labelNames, state.labelAddresses, state.labelUseCounts};
+  return {3,
+          "label",
+          "address",
+          "labels",
+          state.labelTokenNames,
+          state.labelTokenAddresses,
+          state.labelNames,
+          state.labelAddresses,
+          state.labelUseCounts};
 }
 
 void announce(int pass) {

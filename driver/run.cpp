@@ -1,17 +1,19 @@
 // Start-up from the command line, the order of the passes, and the end of a complete run.
 #include "driver/run.h"
 
+#include "driver/files.h"
 #include "driver/messages.h"
 #include "driver/output_writers.h"
 #include "driver/pass1.h"
 #include "driver/resolution.h"
 #include "driver/symbol_files.h"
-#include "driver/text_input.h"
 
 namespace {
 
 void printUsage() {
-  toConsole("\nNo input file specified, nothing to assemble!\nUsage:\n\tvxas.exe infile outfile bin/rom log");
+  toConsole(
+      "\nNo input file specified, nothing to assemble!\nUsage:\n\tvxas.exe infile outfile bin/rom "
+      "log");
 }
 
 // Only the presence of the arguments after the output name counts, never their text.

@@ -5,8 +5,8 @@
 #include <fstream>
 #include <vector>
 
+#include "driver/files.h"
 #include "driver/messages.h"
-#include "driver/text_input.h"
 #include "encoding/encoder.h"
 
 namespace {
@@ -111,8 +111,8 @@ void writeSymbolFile() {
   }
   if (!state.symbolFileEnabled) return;
   const std::string path = symbolFilePath();
-  std::ofstream file(path, std::ios::out | std::ios::trunc);
-  if (!file.is_open()) {
+  std::ofstream file;
+  if (!openOutput(file, path, std::ios::out)) {
     errorExit({"Write error: Couldn't create file \"" + path + "\"!"},
               "Error: Specified output file could not be created");
   }

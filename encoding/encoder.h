@@ -12,7 +12,9 @@
 #include "encoding/token_lookup.h"
 
 // True for the three characters that end a mnemonic, a name or a number token.
-inline bool isSeparator(char c) { return c == ' ' || c == '\t' || c == ';'; }
+inline bool isSeparator(char c) {
+  return c == ' ' || c == '\t' || c == ';';
+}
 
 // `text` is the line without its leading TAB; the first `mnemonicLength` characters are the
 // mnemonic. Sets the encoder results; a reference by name is appended to labelTokenNames

@@ -12,4 +12,6 @@
 std::optional<std::int32_t> parseNumber(std::string_view text);
 
 // A byte taken as a signed character and widened, as character data is stored.
-inline std::int32_t characterValue(char c) { return static_cast<signed char>(c); }
+inline std::int32_t characterValue(char c) {
+  return static_cast<signed char>(c);
+}

@@ -8,7 +8,9 @@
 #include <vector>
 
 // "A" to "Z" lowered; every other byte, 0x80 to 0xFF included, is kept.
-inline char foldChar(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + 32) : c; }
+inline char foldChar(char c) {
+  return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + 32) : c;
+}
 
 // The name with "A" to "Z" lowered; every other byte is kept.
 std::string foldCase(std::string_view name);
