@@ -68,9 +68,10 @@ void encodeInstruction(std::string_view text, std::size_t mnemonicLength) {
     return;
   }
   if (mnemonicLength > longestMnemonic) return markInvalid();
-  std::string lowered(text.substr(0, mnemonicLength));
-  for (char& c : lowered) c = foldChar(c);
-  const Instruction* row = findInstruction(lowered);
+  char lowered[longestMnemonic];
+  for (std::size_t i = 0; i < mnemonicLength && i < longestMnemonic; ++i)
+    lowered[i] = foldChar(text[i]);
+  const Instruction* row = findInstruction(std::string_view(lowered, mnemonicLength));
   if (!row) return markInvalid();
   state.encOpcode = row->opcode;
   if (!row->takesOperand) return;

@@ -68,20 +68,36 @@ std::span<const Instruction> instructionTable() {
 
 namespace {
 
-// The rows sorted by mnemonic, so that a lookup is a binary search.
-constexpr auto kByMnemonic = [] {
-  std::array<const Instruction*, kInstructions.size()> sorted{};
-  for (std::size_t i = 0; i < sorted.size(); ++i) sorted[i] = &kInstructions[i];
+// A mnemonic of up to eight bytes packed into one integer, so that a lookup compares integers.
+constexpr std::uint64_t packMnemonic(std::string_view mnemonic) {
+  std::uint64_t key = 0;
+  for (char c : mnemonic) key = (key << 8) | static_cast<unsigned char>(c);
+  return key;
+}
+
+struct KeyedRow {
+  std::uint64_t key;
+  const Instruction* row;
+};
+
+constexpr auto kByKey = [] {
+  std::array<KeyedRow, kInstructions.size()> sorted{};
+  for (std::size_t i = 0; i < sorted.size(); ++i) {
+    sorted[i] = {packMnemonic(kInstructions[i].mnemonic), &kInstructions[i]};
+  }
   std::sort(sorted.begin(), sorted.end(),
-            [](const Instruction* a, const Instruction* b) { return a->mnemonic < b->mnemonic; });
+            [](const KeyedRow& a, const KeyedRow& b) { return a.key < b.key; });
   return sorted;
 }();
 
 }  // namespace
 
 const Instruction* findInstruction(std::string_view mnemonic) {
-  auto it = std::lower_bound(
-      kByMnemonic.begin(), kByMnemonic.end(), mnemonic,
-      [](const Instruction* row, std::string_view key) { return row->mnemonic < key; });
-  return (it != kByMnemonic.end() && (*it)->mnemonic == mnemonic) ? *it : nullptr;
+  if (mnemonic.size() > sizeof(std::uint64_t)) return nullptr;
+  const std::uint64_t key = packMnemonic(mnemonic);
+  auto it = std::lower_bound(kByKey.begin(), kByKey.end(), key,
+                             [](const KeyedRow& row, std::uint64_t k) { return row.key < k; });
+  // Packing keeps the length apart only for mnemonics without NUL bytes: compare the text too.
+  return (it != kByKey.end() && it->key == key && it->row->mnemonic == mnemonic) ? it->row
+                                                                                 : nullptr;
 }
