@@ -1,0 +1,4 @@
+import os
+
+# LO_d/full becomes the full device.
+os.symlink('/dev', 'LO_d')
