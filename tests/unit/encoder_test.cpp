@@ -1,5 +1,6 @@
 // The instruction encoder: outcomes, operand forms and the two operand faults.
 #include "encoding/encoder.h"
+#include "shown_text.h"
 
 #include <gtest/gtest.h>
 
@@ -41,22 +42,6 @@ EncodeCase label(std::string text, std::size_t length, Word opcode, std::string 
 }
 EncodeCase constant(std::string text, std::size_t length, Word opcode, std::string name) {
   return {std::move(text), length, opcode, true, 0, true, true, false, {}, {std::move(name)}};
-}
-
-std::string shown(const std::string& text) {
-  static const char digits[] = "0123456789abcdef";
-  std::string out = "\"";
-  for (char c : text) {
-    const auto byte = static_cast<unsigned char>(c);
-    if (byte < 0x20 || byte >= 0x7F) {
-      out += "\\x";
-      out += digits[byte >> 4];
-      out += digits[byte & 0xF];
-    } else {
-      out += c;
-    }
-  }
-  return out + "\"";
 }
 
 class EncoderTest : public ::testing::Test {

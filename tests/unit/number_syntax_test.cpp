@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "encoding/encoder.h"
+#include "shown_text.h"
 
 using namespace std::string_literals;
 
@@ -16,23 +17,6 @@ struct NumberCase {
   std::string text;
   std::optional<std::int32_t> value;  // nullopt: the text does not convert
 };
-
-// Printable form of a text for failure messages: control and high bytes as \xNN.
-std::string shown(const std::string& text) {
-  static const char digits[] = "0123456789abcdef";
-  std::string out = "\"";
-  for (char c : text) {
-    const auto byte = static_cast<unsigned char>(c);
-    if (byte < 0x20 || byte >= 0x7F) {
-      out += "\\x";
-      out += digits[byte >> 4];
-      out += digits[byte & 0xF];
-    } else {
-      out += c;
-    }
-  }
-  return out + "\"";
-}
 
 constexpr std::int32_t noPrefix = 0xFFFF;
 

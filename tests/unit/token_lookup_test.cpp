@@ -6,28 +6,13 @@
 #include <vector>
 
 #include "encoding/encoder.h"
+#include "shown_text.h"
 
 using namespace std::string_literals;
 
 namespace {
 
 using Table = std::vector<std::string>;
-
-std::string shown(const std::string& text) {
-  static const char digits[] = "0123456789abcdef";
-  std::string out = "\"";
-  for (char c : text) {
-    const auto byte = static_cast<unsigned char>(c);
-    if (byte < 0x20 || byte >= 0x7F) {
-      out += "\\x";
-      out += digits[byte >> 4];
-      out += digits[byte & 0xF];
-    } else {
-      out += c;
-    }
-  }
-  return out + "\"";
-}
 
 std::string asciiUpper(std::string s) {
   for (char& c : s)
