@@ -1,6 +1,8 @@
 // The one instance of the assembly state and its reset.
 #include "driver/assembly_state.h"
 
+#include <iostream>
+
 AssemblyState state;
 RunStreams streams;
 
@@ -11,6 +13,8 @@ void resetAssemblyState() {
   if (streams.source.is_open()) streams.source.close();
   streams.log.clear();
   streams.source.clear();
+  // Pass 5 leaves the console zero-filled; the next assembly starts blank-filled again.
+  std::cout.fill(' ');
 }
 
 void appendLabel(const std::string& name, Word address, std::int32_t useCount) {
