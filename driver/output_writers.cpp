@@ -73,17 +73,27 @@ void endPass1() {
   if (state.vectorStorage) storeVectorBlock();
 }
 
+// Lines are formatted into one buffer and handed to the stream in one write.
 WriteResult writeTextMemoryFile(const std::string& fileName, Word first, Word last,
                                 const MemoryImage& image) {
   std::ofstream file;
   if (!openOutput(file, fileName, std::ios::out)) return WriteResult::CreateFailed;
-  forEachWord(first, last, image, [&file](Word address, Word word) {
-    file << 'M' << toHex4(address) << '=' << toHex4(word) << '\n';
+  constexpr std::size_t lineLength = 11;  // "M" + 4 digits + "=" + 4 digits + "\n"
+  std::string text;
+  text.reserve((std::size_t{last} - first + 1) * lineLength);
+  forEachWord(first, last, image, [&text](Word address, Word word) {
+    char line[lineLength] = {'M', 0, 0, 0, 0, '=', 0, 0, 0, 0, '\n'};
+    writeHex4(line + 1, address);
+    writeHex4(line + 6, word);
+    text.append(line, lineLength);
   });
+  file.write(text.data(), static_cast<std::streamsize>(text.size()));
   file.close();
   return file ? WriteResult::Ok : WriteResult::WriteFailed;
 }
 
+// Each word's bytes are read back from its four hexadecimal digits: the first two are the
+// high byte, the last two the low byte.
 WriteResult writeByteFiles(const std::string& outputName, Word first, Word last,
                            const MemoryImage& image, std::string& failedName) {
   const std::string hiName = "HI_" + outputName;
@@ -93,17 +103,23 @@ WriteResult writeByteFiles(const std::string& outputName, Word first, Word last,
   const bool hiOpen = openOutput(hi, hiName, std::ios::binary);
   const bool loOpen = openOutput(lo, loName, std::ios::binary);
   if (!hiOpen || !loOpen) return WriteResult::CreateFailed;
-  forEachWord(first, last, image, [&hi, &lo](Word, Word word) {
-    const std::string digits = toHex4(word);
-    hi.put(static_cast<char>(hexByte(std::string_view(digits).substr(0, 2))));
-    lo.put(static_cast<char>(hexByte(std::string_view(digits).substr(2, 2))));
+  std::string hiBytes;
+  std::string loBytes;
+  forEachWord(first, last, image, [&hiBytes, &loBytes](Word, Word word) {
+    char digits[4];
+    writeHex4(digits, word);
+    hiBytes.push_back(static_cast<char>(hexByte(std::string_view(digits, 2))));
+    loBytes.push_back(static_cast<char>(hexByte(std::string_view(digits + 2, 2))));
   });
+  hi.write(hiBytes.data(), static_cast<std::streamsize>(hiBytes.size()));
+  lo.write(loBytes.data(), static_cast<std::streamsize>(loBytes.size()));
   hi.close();
   lo.close();
-  if (!hi)
+  if (!hi) {
     failedName = hiName;
-  else if (!lo)
+  } else if (!lo) {
     failedName = loName;
+  }
   return failedName.empty() ? WriteResult::Ok : WriteResult::WriteFailed;
 }
 
