@@ -1,7 +1,6 @@
 // The Vexa instruction set as data, in opcode order: mnemonic, opcode, operand word.
 #include "encoding/instruction_table.h"
 
-#include <algorithm>
 #include <array>
 
 namespace {
@@ -75,29 +74,30 @@ constexpr std::uint64_t packMnemonic(std::string_view mnemonic) {
   return key;
 }
 
-struct KeyedRow {
-  std::uint64_t key;
-  const Instruction* row;
-};
+// An open-addressing hash table of the packed mnemonics, built at compile time.
+constexpr std::size_t kSlots = 512;
 
-constexpr auto kByKey = [] {
-  std::array<KeyedRow, kInstructions.size()> sorted{};
-  for (std::size_t i = 0; i < sorted.size(); ++i) {
-    sorted[i] = {packMnemonic(kInstructions[i].mnemonic), &kInstructions[i]};
+constexpr std::size_t slotOf(std::uint64_t key) {
+  return static_cast<std::size_t>((key * 0x9E3779B97F4A7C15ull) >> 55) % kSlots;
+}
+
+constexpr auto kSlotTable = [] {
+  std::array<const Instruction*, kSlots> slots{};
+  for (const Instruction& row : kInstructions) {
+    std::size_t slot = slotOf(packMnemonic(row.mnemonic));
+    while (slots[slot] != nullptr) slot = (slot + 1) % kSlots;
+    slots[slot] = &row;
   }
-  std::sort(sorted.begin(), sorted.end(),
-            [](const KeyedRow& a, const KeyedRow& b) { return a.key < b.key; });
-  return sorted;
+  return slots;
 }();
 
 }  // namespace
 
 const Instruction* findInstruction(std::string_view mnemonic) {
   if (mnemonic.size() > sizeof(std::uint64_t)) return nullptr;
-  const std::uint64_t key = packMnemonic(mnemonic);
-  auto it = std::lower_bound(kByKey.begin(), kByKey.end(), key,
-                             [](const KeyedRow& row, std::uint64_t k) { return row.key < k; });
-  // Packing keeps the length apart only for mnemonics without NUL bytes: compare the text too.
-  return (it != kByKey.end() && it->key == key && it->row->mnemonic == mnemonic) ? it->row
-                                                                                 : nullptr;
+  for (std::size_t slot = slotOf(packMnemonic(mnemonic)); kSlotTable[slot] != nullptr;
+       slot = (slot + 1) % kSlots) {
+    if (kSlotTable[slot]->mnemonic == mnemonic) return kSlotTable[slot];
+  }
+  return nullptr;
 }
