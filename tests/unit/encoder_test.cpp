@@ -1,12 +1,13 @@
 // The instruction encoder: outcomes, operand forms and the two operand faults.
 #include "encoding/encoder.h"
-#include "shown_text.h"
 
 #include <gtest/gtest.h>
 
 #include <optional>
 #include <string>
 #include <vector>
+
+#include "shown_text.h"
 
 namespace {
 
