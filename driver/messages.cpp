@@ -33,6 +33,21 @@ void errorExit(std::initializer_list<std::string_view> consoleLines, std::string
   throw AssemblyStop{1};
 }
 
+void loadError(const std::string& fileName) {
+  errorExit({"Load error: No such file \"" + fileName + "\" exists!"},
+            "Error: Specified input file could not be accessed");
+}
+
+void createError(const std::string& fileName) {
+  errorExit({"Write error: Couldn't create file \"" + fileName + "\"!"},
+            "Error: Specified output file could not be created");
+}
+
+void writeError(const std::string& fileName) {
+  errorExit({"Write error: Couldn't write file \"" + fileName + "\"!"},
+            "Error: Specified output file could not be written");
+}
+
 namespace {
 
 std::string tagged(std::string_view text) {

@@ -54,6 +54,13 @@ enum class LogOrder { ConsoleFirst, LogFirst };
 [[noreturn]] void errorExit(std::initializer_list<std::string_view> consoleLines,
                             std::string_view logLine, LogOrder order = LogOrder::ConsoleFirst);
 
+// A source or symbol file that cannot be opened.
+[[noreturn]] void loadError(const std::string& fileName);
+
+// An output or symbol file that cannot be created, or whose writing failed.
+[[noreturn]] void createError(const std::string& fileName);
+[[noreturn]] void writeError(const std::string& fileName);
+
 // The error of a source line: the line tag before both texts (each begins with a TAB).
 [[noreturn]] void lineError(std::string_view consoleText, std::string_view logText,
                             LogOrder order = LogOrder::ConsoleFirst);

@@ -33,11 +33,9 @@ void writeOutputFiles() {
       case WriteResult::Ok:
         return;
       case WriteResult::CreateFailed:
-        errorExit({"Write error: Couldn't create file \"" + state.outputFileName + "\"!"},
-                  "Error: Specified output file could not be created");
+        createError(state.outputFileName);
       case WriteResult::WriteFailed:
-        errorExit({"Write error: Couldn't write file \"" + state.outputFileName + "\"!"},
-                  "Error: Specified output file could not be written");
+        writeError(state.outputFileName);
     }
   }
   std::string failedName;
@@ -50,8 +48,7 @@ void writeOutputFiles() {
                  "Write error: Couldn't create file \"LO_" + state.outputFileName + "\"!"},
                 "Error: Specified output files could not be created");
     case WriteResult::WriteFailed:
-      errorExit({"Write error: Couldn't write file \"" + failedName + "\"!"},
-                "Error: Specified output file could not be written");
+      writeError(failedName);
   }
 }
 

@@ -40,10 +40,8 @@ void openLog(const std::vector<std::string>& args) {
   streams.log.fill('0');
   toLog("Kestrel Vexa Assembler v", state.versionString);
   toLog("Argument count: ", args.size());
-  if (state.logEnabled) {
-    streams.log << "Command line: ";
-    for (const std::string& word : args) streams.log << word << ' ';
-  }
+  streams.log << "Command line: ";
+  for (const std::string& word : args) streams.log << word << ' ';
   toLog();
   toLog("Input file:\t", state.inputFileName);
   toLog("Output file:\t", state.outputFileName);
@@ -51,8 +49,7 @@ void openLog(const std::vector<std::string>& args) {
 
 void openSource() {
   if (!openTextInput(streams.source, state.inputFileName)) {
-    errorExit({"Load error: No such file \"" + state.inputFileName + "\" exists!"},
-              "Error: Specified input file could not be accessed");
+    loadError(state.inputFileName);
   }
 }
 

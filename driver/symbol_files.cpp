@@ -97,8 +97,7 @@ void writeEntries(std::ofstream& file, char kind, const std::vector<std::string>
 void loadSymbolFile(const std::string& fileName) {
   std::ifstream file;
   if (!openTextInput(file, fileName)) {
-    errorExit({"Load error: No such file \"" + fileName + "\" exists!"},
-              "Error: Specified input file could not be accessed");
+    loadError(fileName);
   }
   readSymbols(file, fileName);
 }
@@ -113,8 +112,7 @@ void writeSymbolFile() {
   const std::string path = symbolFilePath();
   std::ofstream file;
   if (!openOutput(file, path, std::ios::out)) {
-    errorExit({"Write error: Couldn't create file \"" + path + "\"!"},
-              "Error: Specified output file could not be created");
+    createError(path);
   }
   toConsole("Generating symbols file...");
   toLog("Writing ", count, " symbols to file ", path);
@@ -123,8 +121,7 @@ void writeSymbolFile() {
   file << '\n';
   file.close();
   if (!file) {
-    errorExit({"Write error: Couldn't write file \"" + path + "\"!"},
-              "Error: Specified output file could not be written");
+    writeError(path);
   }
   toConsole("Done generating.");
 }
