@@ -26,18 +26,20 @@ std::uint8_t hexByte(std::string_view digits) {
   return static_cast<std::uint8_t>(value);
 }
 
-void writeOutputFiles() {
-  if (state.romOutput) {
-    switch (writeTextMemoryFile(state.outputFileName, state.startAddress, state.highestAddress,
-                                state.memoryImage)) {
-      case WriteResult::Ok:
-        return;
-      case WriteResult::CreateFailed:
-        createError(state.outputFileName);
-      case WriteResult::WriteFailed:
-        writeError(state.outputFileName);
-    }
+void writeTextOutput() {
+  switch (writeTextMemoryFile(state.outputFileName, state.startAddress, state.highestAddress,
+                              state.memoryImage)) {
+    case WriteResult::Ok:
+      return;
+    case WriteResult::CreateFailed:
+      createError(state.outputFileName);
+    case WriteResult::WriteFailed:
+      writeError(state.outputFileName);
   }
+}
+
+// Both names are reported when either byte file cannot be created.
+void writeByteOutput() {
   std::string failedName;
   switch (writeByteFiles(state.outputFileName, state.startAddress, state.highestAddress,
                          state.memoryImage, failedName)) {
@@ -130,6 +132,6 @@ void runPass5(std::int32_t linesRead) {
   toConsole("Defragmenting and writing binary");
   toLog("Writing file of size ", std::int32_t{state.highestAddress} - state.startAddress + 1,
         " words");
-  writeOutputFiles();
+  state.romOutput ? writeTextOutput() : writeByteOutput();
   toConsole("Done assembling with ", state.warningCount, " warnings.");
 }
