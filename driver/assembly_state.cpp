@@ -1,20 +1,19 @@
 // The one instance of the assembly state and its reset.
 #include "driver/assembly_state.h"
 
-#include <iostream>
-
 AssemblyState state;
 RunStreams streams;
 
 void resetAssemblyState() {
   static const AssemblyState initial;
   state = initial;
-  if (streams.log.is_open()) streams.log.close();
-  if (streams.source.is_open()) streams.source.close();
-  streams.log.clear();
-  streams.source.clear();
+  closeOutStream(streams.log);
+  closeLineReader(streams.source);
   // Pass 5 leaves the console zero-filled; the next assembly starts blank-filled again.
-  std::cout.fill(' ');
+  streams.console.fd = 1;
+  streams.console.fill = ' ';
+  streams.console.failed = false;
+  streams.console.pending.clear();
 }
 
 void appendLabel(const std::string& name, Word address, std::int32_t useCount) {

@@ -4,9 +4,11 @@
 
 #include <array>
 #include <cstdint>
-#include <fstream>
 #include <string>
 #include <vector>
+
+#include "driver/files.h"
+#include "driver/out_stream.h"
 
 using Word = std::uint16_t;
 
@@ -76,8 +78,9 @@ struct AssemblyState {
 
 // The streams that stay open for the whole run.
 struct RunStreams {
-  std::ifstream source;
-  std::ofstream log;
+  OutStream console{1};
+  OutStream log;
+  LineReader source;
 };
 
 extern AssemblyState state;

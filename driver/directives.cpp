@@ -3,7 +3,6 @@
 #include "driver/directives.h"
 
 #include <array>
-#include <iomanip>
 #include <string>
 
 #include "driver/data_directives.h"
@@ -213,8 +212,8 @@ void breakDirective(std::string_view) {
     lineWarning("\tWARN: BIN/CROM files cannot contain breakpoints!",
                 "\tBreakpoints cannot be inserted into binaries or CROM files");
   }
-  toLog("Inserted breakpoint at $", Hex4{state.currentAddress}, " [", std::setw(5),
-        state.currentAddress, ']');
+  toLog("Inserted breakpoint at $", Hex4{state.currentAddress}, " [",
+        Padded{state.currentAddress, 5}, ']');
 }
 
 void binaryDirective(std::string_view) {

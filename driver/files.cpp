@@ -1,32 +1,114 @@
 // Opening the files of a run and reading its text files.
 #include "driver/files.h"
 
-#include <filesystem>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <new>
 
 namespace {
+
+constexpr std::size_t blockSize = 64 * 1024;
 
 // The operating system would cut such a name at the NUL and open another file.
 bool namesAFile(const std::string& fileName) {
   return fileName.find('\0') == std::string::npos;
 }
 
-}  // namespace
-
-bool openTextInput(std::ifstream& file, const std::string& fileName) {
-  std::error_code ignored;
-  if (!namesAFile(fileName) || std::filesystem::is_directory(fileName, ignored)) return false;
-  file.open(fileName, std::ios::in | std::ios::binary);
-  return file.is_open();
-}
-
-bool readTextLine(std::ifstream& file, std::string& line) {
-  if (!std::getline(file, line)) return false;
-  if (!file.eof() && !line.empty() && line.back() == '\r') line.pop_back();
+// Room for at least one more block after the unread bytes, moved to the front. False when a
+// line too long for memory needs a larger buffer.
+bool makeRoom(LineReader& r) {
+  const std::size_t unread = r.end - r.begin;
+  if (r.begin > 0) {
+    std::memmove(r.buffer.get(), r.buffer.get() + r.begin, unread);
+    r.begin = 0;
+    r.end = unread;
+  }
+  if (r.capacity - r.end >= blockSize / 2) return true;
+  const std::size_t larger = r.capacity * 2;
+  std::unique_ptr<char[]> grown(new (std::nothrow) char[larger]);
+  if (!grown) return false;
+  std::memcpy(grown.get(), r.buffer.get(), unread);
+  r.buffer = std::move(grown);
+  r.capacity = larger;
   return true;
 }
 
-bool openOutput(std::ofstream& file, const std::string& fileName, std::ios::openmode mode) {
+bool readBlock(LineReader& r) {
+  if (!makeRoom(r)) return false;
+  for (;;) {
+    const ssize_t n = ::read(r.fd, r.buffer.get() + r.end, r.capacity - r.end);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return false;
+    if (n == 0) r.atEnd = true;
+    r.end += static_cast<std::size_t>(n);
+    return true;
+  }
+}
+
+}  // namespace
+
+LineReader::~LineReader() {
+  closeLineReader(*this);
+}
+
+bool openLineReader(LineReader& reader, const std::string& fileName) {
+  closeLineReader(reader);
   if (!namesAFile(fileName)) return false;
-  file.open(fileName, mode | std::ios::out | std::ios::trunc);
-  return file.is_open();
+  const int fd = ::open(fileName.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return false;
+  struct stat info;
+  if (::fstat(fd, &info) != 0 || S_ISDIR(info.st_mode)) {
+    ::close(fd);
+    return false;
+  }
+  reader.fd = fd;
+  reader.buffer.reset(new char[blockSize]);
+  reader.capacity = blockSize;
+  reader.begin = reader.scanned = reader.end = 0;
+  reader.atEnd = false;
+  return true;
+}
+
+void closeLineReader(LineReader& reader) {
+  if (reader.fd >= 0) ::close(reader.fd);
+  reader.fd = -1;
+  reader.buffer.reset();
+  reader.capacity = 0;
+}
+
+ReadOutcome readTextLine(LineReader& r, std::string_view& line) {
+  for (;;) {
+    const char* const start = r.buffer.get() + r.begin;
+    const std::size_t available = r.end - r.begin;
+    const void* const lf = std::memchr(start + r.scanned, '\n', available - r.scanned);
+    if (lf != nullptr) {
+      std::size_t length = static_cast<std::size_t>(static_cast<const char*>(lf) - start);
+      r.begin += length + 1;
+      r.scanned = 0;
+      if (length > 0 && start[length - 1] == '\r') --length;
+      line = std::string_view(start, length);
+      return ReadOutcome::Line;
+    }
+    r.scanned = available;
+    if (r.atEnd) {
+      if (available == 0) return ReadOutcome::End;
+      line = std::string_view(start, available);
+      r.begin = r.end;
+      r.scanned = 0;
+      return ReadOutcome::Line;
+    }
+    if (!readBlock(r)) return ReadOutcome::Failed;
+  }
+}
+
+bool sameFile(const std::string& first, const std::string& second) {
+  struct stat a;
+  struct stat b;
+  if (!namesAFile(first) || !namesAFile(second)) return false;
+  if (::stat(first.c_str(), &a) != 0 || ::stat(second.c_str(), &b) != 0) return false;
+  return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
 }

@@ -1,17 +1,39 @@
-// Opening the files of a run, and reading the source and symbol files byte for byte, one
-// line at a time. A name is used exactly as written; one that holds a NUL byte names no file.
+// Opening the files of a run, and reading the source and symbol files byte for byte, one line
+// at a time. A name is used exactly as written; one that holds a NUL byte names no file.
 #pragma once
 
-#include <fstream>
+#include <cstddef>
+#include <memory>
 #include <string>
+#include <string_view>
 
-// Opens `fileName` for reading; false when it cannot be opened or is a directory, which
-// opens like a file but cannot be read.
-bool openTextInput(std::ifstream& file, const std::string& fileName);
+// A text file read in large blocks and cut into lines in place.
+struct LineReader {
+  LineReader() = default;
+  LineReader(const LineReader&) = delete;
+  LineReader& operator=(const LineReader&) = delete;
+  ~LineReader();
 
-// The next line without its line end. A CR belongs to the line end only directly before a LF;
-// a last line without a line end is still a line.
-bool readTextLine(std::ifstream& file, std::string& line);
+  int fd = -1;
+  std::unique_ptr<char[]> buffer;
+  std::size_t capacity = 0;
+  std::size_t begin = 0;    // the first byte not yet handed out
+  std::size_t scanned = 0;  // bytes from `begin` known to hold no line feed
+  std::size_t end = 0;      // the end of the bytes read
+  bool atEnd = false;
+};
 
-// Creates or empties `fileName` for writing; false when it cannot be created.
-bool openOutput(std::ofstream& file, const std::string& fileName, std::ios::openmode mode);
+// Opens `fileName` for reading; false when it cannot be opened or is a directory, which opens
+// like a file but cannot be read.
+bool openLineReader(LineReader& reader, const std::string& fileName);
+void closeLineReader(LineReader& reader);
+
+enum class ReadOutcome { Line, End, Failed };
+
+// The next line without its line end, valid until the next read. A CR belongs to the line end
+// only directly before a LF; a last line without a line end is still a line. Failed: the file
+// could not be read, or memory ran out for a long line.
+ReadOutcome readTextLine(LineReader& reader, std::string_view& line);
+
+// True when both names exist and name the same file, whatever the path.
+bool sameFile(const std::string& first, const std::string& second);

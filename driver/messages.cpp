@@ -1,26 +1,38 @@
 // How the assembler writes to the console and the log.
 #include "driver/messages.h"
 
-#include <iomanip>
-
 #include "encoding/encoder.h"
 
-std::ostream& operator<<(std::ostream& os, Hex4 h) {
-  return os << std::hex << std::setw(4) << static_cast<std::uint32_t>(h.value) << std::dec;
+void put(OutStream& out, Hex4 h) {
+  putHex(out, static_cast<std::uint32_t>(h.value), 4);
 }
 
-std::ostream& operator<<(std::ostream& os, Dollar d) {
-  return os << '$' << Hex4{d.value} << " [" << d.value << ']';
+void put(OutStream& out, Dollar d) {
+  put(out, '$');
+  put(out, Hex4{d.value});
+  put(out, " [");
+  putDecimal(out, d.value);
+  put(out, ']');
 }
 
-std::ostream& operator<<(std::ostream& os, LineTag) {
-  return os << 'L' << state.lineNumber;
+void put(OutStream& out, Padded p) {
+  putPadded(out, p.value, p.width);
+}
+
+void put(OutStream& out, LineTag) {
+  put(out, 'L');
+  putDecimal(out, state.lineNumber);
 }
 
 void writeLogPrefix() {
   if (!state.logEnabled) return;
-  streams.log.fill('0');
-  streams.log << 'A' << Hex4{state.currentAddress} << " L" << state.lineNumber << '\t';
+  OutStream& log = streams.log;
+  log.fill = '0';
+  put(log, 'A');
+  put(log, Hex4{state.currentAddress});
+  put(log, " L");
+  putDecimal(log, state.lineNumber);
+  put(log, '\t');
 }
 
 void errorExit(std::initializer_list<std::string_view> consoleLines, std::string_view logLine,
@@ -28,14 +40,19 @@ void errorExit(std::initializer_list<std::string_view> consoleLines, std::string
   if (order == LogOrder::LogFirst) toLog(logLine);
   for (std::string_view line : consoleLines) toConsole(line);
   if (order == LogOrder::ConsoleFirst) toLog(logLine);
-  if (streams.log.is_open()) streams.log.close();
-  if (streams.source.is_open()) streams.source.close();
+  closeOutStream(streams.log);
+  closeLineReader(streams.source);
   throw AssemblyStop{1};
 }
 
 void loadError(const std::string& fileName) {
   errorExit({"Load error: No such file \"" + fileName + "\" exists!"},
             "Error: Specified input file could not be accessed");
+}
+
+void readError(const std::string& fileName) {
+  errorExit({"Read error: Couldn't read file \"" + fileName + "\"!"},
+            "Error: Specified input file could not be read");
 }
 
 void createError(const std::string& fileName) {

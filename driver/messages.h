@@ -4,7 +4,6 @@
 
 #include <cstdint>
 #include <initializer_list>
-#include <iostream>
 #include <string>
 #include <string_view>
 
@@ -19,24 +18,32 @@ struct Dollar {
 struct Hex4 {
   std::int64_t value;
 };
+// A decimal value right-aligned in a field of `width`, filled with the stream's fill.
+struct Padded {
+  std::int64_t value;
+  int width;
+};
 // "L" and the number of the source line being processed.
 struct LineTag {};
 
-std::ostream& operator<<(std::ostream& os, Dollar d);
-std::ostream& operator<<(std::ostream& os, Hex4 h);
-std::ostream& operator<<(std::ostream& os, LineTag);
+void put(OutStream& out, Dollar d);
+void put(OutStream& out, Hex4 h);
+void put(OutStream& out, Padded p);
+void put(OutStream& out, LineTag);
 
 // One console line; the line end flushes.
 template <class... Parts>
 void toConsole(const Parts&... parts) {
-  (std::cout << ... << parts) << std::endl;
+  (put(streams.console, parts), ...);
+  endLine(streams.console);
 }
 
 // One log line when logging; the line end flushes.
 template <class... Parts>
 void toLog(const Parts&... parts) {
   if (!state.logEnabled) return;
-  (streams.log << ... << parts) << std::endl;
+  (put(streams.log, parts), ...);
+  endLine(streams.log);
 }
 
 // "A" + address + " L" + line number + TAB, opening the log line of a source line.
@@ -54,8 +61,9 @@ enum class LogOrder { ConsoleFirst, LogFirst };
 [[noreturn]] void errorExit(std::initializer_list<std::string_view> consoleLines,
                             std::string_view logLine, LogOrder order = LogOrder::ConsoleFirst);
 
-// A source or symbol file that cannot be opened.
+// A source or symbol file that cannot be opened, or that could not be read to its end.
 [[noreturn]] void loadError(const std::string& fileName);
+[[noreturn]] void readError(const std::string& fileName);
 
 // An output or symbol file that cannot be created, or whose writing failed.
 [[noreturn]] void createError(const std::string& fileName);

@@ -3,10 +3,7 @@
 #include "driver/output_writers.h"
 
 #include <charconv>
-#include <fstream>
-#include <iomanip>
 
-#include "driver/files.h"
 #include "driver/messages.h"
 #include "encoding/hex_text.h"
 
@@ -38,20 +35,27 @@ void writeTextOutput() {
   }
 }
 
-// Both names are reported when either byte file cannot be created.
+// Both names are reported when either byte file cannot be created; each file that failed to
+// be written is named.
 void writeByteOutput() {
-  std::string failedName;
-  switch (writeByteFiles(state.outputFileName, state.startAddress, state.highestAddress,
-                         state.memoryImage, failedName)) {
-    case WriteResult::Ok:
-      return;
-    case WriteResult::CreateFailed:
-      errorExit({"Write error: Couldn't create file \"HI_" + state.outputFileName + "\"!",
-                 "Write error: Couldn't create file \"LO_" + state.outputFileName + "\"!"},
-                "Error: Specified output files could not be created");
-    case WriteResult::WriteFailed:
-      writeError(failedName);
+  const ByteFileResult result = writeByteFiles(state.outputFileName, state.startAddress,
+                                               state.highestAddress, state.memoryImage);
+  const std::string hiName = "HI_" + state.outputFileName;
+  const std::string loName = "LO_" + state.outputFileName;
+  if (result.hi == WriteResult::CreateFailed || result.lo == WriteResult::CreateFailed) {
+    errorExit({"Write error: Couldn't create file \"" + hiName + "\"!",
+               "Write error: Couldn't create file \"" + loName + "\"!"},
+              "Error: Specified output files could not be created");
   }
+  const bool hiFailed = result.hi == WriteResult::WriteFailed;
+  const bool loFailed = result.lo == WriteResult::WriteFailed;
+  if (hiFailed && loFailed) {
+    errorExit({"Write error: Couldn't write file \"" + hiName + "\"!",
+               "Write error: Couldn't write file \"" + loName + "\"!"},
+              "Error: Specified output files could not be written");
+  }
+  if (hiFailed) writeError(hiName);
+  if (loFailed) writeError(loName);
 }
 
 }  // namespace
@@ -72,61 +76,49 @@ void endPass1() {
   if (state.vectorStorage) storeVectorBlock();
 }
 
-// Lines are formatted into one buffer and handed to the stream in one write.
 WriteResult writeTextMemoryFile(const std::string& fileName, Word first, Word last,
                                 const MemoryImage& image) {
-  std::ofstream file;
-  if (!openOutput(file, fileName, std::ios::out)) return WriteResult::CreateFailed;
+  OutStream file;
+  if (!openOutStream(file, fileName)) return WriteResult::CreateFailed;
   constexpr std::size_t lineLength = 11;  // "M" + 4 digits + "=" + 4 digits + "\n"
-  std::string text;
-  text.reserve((std::size_t{last} - first + 1) * lineLength);
-  forEachWord(first, last, image, [&text](Word address, Word word) {
+  forEachWord(first, last, image, [&file](Word address, Word word) {
     char line[lineLength] = {'M', 0, 0, 0, 0, '=', 0, 0, 0, 0, '\n'};
     writeHex4(line + 1, address);
     writeHex4(line + 6, word);
-    text.append(line, lineLength);
+    put(file, std::string_view(line, lineLength));
   });
-  file.write(text.data(), static_cast<std::streamsize>(text.size()));
-  file.close();
-  return file ? WriteResult::Ok : WriteResult::WriteFailed;
+  return closeOutStream(file) ? WriteResult::Ok : WriteResult::WriteFailed;
 }
 
 // Each word's bytes are read back from its four hexadecimal digits: the first two are the
 // high byte, the last two the low byte.
-WriteResult writeByteFiles(const std::string& outputName, Word first, Word last,
-                           const MemoryImage& image, std::string& failedName) {
-  const std::string hiName = "HI_" + outputName;
-  const std::string loName = "LO_" + outputName;
-  std::ofstream hi;
-  std::ofstream lo;
-  const bool hiOpen = openOutput(hi, hiName, std::ios::binary);
-  const bool loOpen = openOutput(lo, loName, std::ios::binary);
-  if (!hiOpen || !loOpen) return WriteResult::CreateFailed;
-  std::string hiBytes;
-  std::string loBytes;
-  forEachWord(first, last, image, [&hiBytes, &loBytes](Word, Word word) {
+ByteFileResult writeByteFiles(const std::string& outputName, Word first, Word last,
+                              const MemoryImage& image) {
+  OutStream hi;
+  OutStream lo;
+  const bool hiOpen = openOutStream(hi, "HI_" + outputName);
+  const bool loOpen = openOutStream(lo, "LO_" + outputName);
+  if (!hiOpen || !loOpen) {
+    return {hiOpen ? WriteResult::Ok : WriteResult::CreateFailed,
+            loOpen ? WriteResult::Ok : WriteResult::CreateFailed};
+  }
+  forEachWord(first, last, image, [&hi, &lo](Word, Word word) {
     char digits[4];
     writeHex4(digits, word);
-    hiBytes.push_back(static_cast<char>(hexByte(std::string_view(digits, 2))));
-    loBytes.push_back(static_cast<char>(hexByte(std::string_view(digits + 2, 2))));
+    put(hi, static_cast<char>(hexByte(std::string_view(digits, 2))));
+    put(lo, static_cast<char>(hexByte(std::string_view(digits + 2, 2))));
   });
-  hi.write(hiBytes.data(), static_cast<std::streamsize>(hiBytes.size()));
-  lo.write(loBytes.data(), static_cast<std::streamsize>(loBytes.size()));
-  hi.close();
-  lo.close();
-  if (!hi) {
-    failedName = hiName;
-  } else if (!lo) {
-    failedName = loName;
-  }
-  return failedName.empty() ? WriteResult::Ok : WriteResult::WriteFailed;
+  const bool hiWritten = closeOutStream(hi);
+  const bool loWritten = closeOutStream(lo);
+  return {hiWritten ? WriteResult::Ok : WriteResult::WriteFailed,
+          loWritten ? WriteResult::Ok : WriteResult::WriteFailed};
 }
 
 void runPass5(std::int32_t linesRead) {
   toConsole("Starting parse part 5 of 5...");
   toLog("Pass 5/5");
-  std::cout << "Done assembling at address ";
-  std::cout.fill('0');
+  put(streams.console, "Done assembling at address ");
+  streams.console.fill = '0';
   toConsole(Dollar{state.currentAddress});
   toConsole("Assembled file was ", linesRead, " lines");
   toConsole("Defragmenting and writing binary");

@@ -23,6 +23,13 @@ enum class WriteResult { Ok, CreateFailed, WriteFailed };
 WriteResult writeTextMemoryFile(const std::string& fileName, Word first, Word last,
                                 const MemoryImage& image);
 
-// Writes "HI_" + name and "LO_" + name; `failedName` names the file that failed to write.
-WriteResult writeByteFiles(const std::string& outputName, Word first, Word last,
-                           const MemoryImage& image, std::string& failedName);
+// The outcome of each of the two byte files.
+struct ByteFileResult {
+  WriteResult hi;
+  WriteResult lo;
+};
+
+// Writes "HI_" + name and "LO_" + name. Both are created before either is written; when
+// either cannot be created, nothing is written.
+ByteFileResult writeByteFiles(const std::string& outputName, Word first, Word last,
+                              const MemoryImage& image);

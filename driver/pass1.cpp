@@ -81,7 +81,7 @@ void assembleInstruction(std::string_view line) {
         text.substr(0, mnemonicLength));
 }
 
-void endLine() {
+void endOfLine() {
   ++state.lineNumber;
   if (state.counterRunning) {
     state.counterValue = static_cast<Word>(state.currentAddress - state.counterStart);
@@ -126,10 +126,17 @@ std::size_t measureMnemonic(std::string_view text) {
 
 std::int32_t runPass1() {
   startPass1();
-  std::string line;
-  while (readTextLine(streams.source, line)) {
+  std::string_view line;
+  for (;;) {
+    switch (readTextLine(streams.source, line)) {
+      case ReadOutcome::Line:
+        break;
+      case ReadOutcome::End:
+        return state.lineNumber - 1;
+      case ReadOutcome::Failed:
+        readError(state.inputFileName);
+    }
     if (processLine(line) == LineOutcome::EndPass) return state.lineNumber;
-    endLine();
+    endOfLine();
   }
-  return state.lineNumber - 1;
 }

@@ -1,6 +1,8 @@
 // Start-up from the command line, the order of the passes, and the end of a complete run.
 #include "driver/run.h"
 
+#include <new>
+
 #include "driver/files.h"
 #include "driver/messages.h"
 #include "driver/output_writers.h"
@@ -33,22 +35,34 @@ void readCommandLine(const std::vector<std::string>& args) {
   state.warningsOff = args.size() > 5;
 }
 
+constexpr const char* logFileName = "asm.log";
+
+// Opening the log would empty the source, and reading it would feed the log without end. The
+// log is not open yet, so nothing is logged.
+void refuseSourceAsLog() {
+  if (!state.logEnabled || !sameFile(state.inputFileName, logFileName)) return;
+  errorExit({"Load error: Source file \"" + state.inputFileName + "\" is the log file!"}, {});
+}
+
 // A log that cannot be created is not reported: its lines are lost and the run goes on.
 void openLog(const std::vector<std::string>& args) {
   if (!state.logEnabled) return;
-  streams.log.open("asm.log", std::ios::out | std::ios::trunc);
-  streams.log.fill('0');
+  openOutStream(streams.log, logFileName);
+  streams.log.fill = '0';
   toLog("Kestrel Vexa Assembler v", state.versionString);
   toLog("Argument count: ", args.size());
-  streams.log << "Command line: ";
-  for (const std::string& word : args) streams.log << word << ' ';
+  put(streams.log, "Command line: ");
+  for (const std::string& word : args) {
+    put(streams.log, word);
+    put(streams.log, ' ');
+  }
   toLog();
   toLog("Input file:\t", state.inputFileName);
   toLog("Output file:\t", state.outputFileName);
 }
 
 void openSource() {
-  if (!openTextInput(streams.source, state.inputFileName)) {
+  if (!openLineReader(streams.source, state.inputFileName)) {
     loadError(state.inputFileName);
   }
 }
@@ -56,12 +70,22 @@ void openSource() {
 void endRun() {
   toLog(state.warningCount, " warnings during assembly.");
   toLog("Done.");
-  if (streams.log.is_open()) streams.log.close();
-  streams.source.close();
+  closeOutStream(streams.log);
+  closeLineReader(streams.source);
+}
+
+// The allocation that failed was refused whole, so these short messages still find room.
+int outOfMemory() {
+  try {
+    errorExit({"Error: Out of memory"}, "Error: Out of memory");
+  } catch (const AssemblyStop& stop) {
+    return stop.status;
+  }
 }
 
 void assemble(const std::vector<std::string>& args) {
   readCommandLine(args);
+  refuseSourceAsLog();
   openLog(args);
   openSource();
   const std::int32_t linesRead = runPass1();
@@ -86,6 +110,8 @@ int runAssembler(const std::vector<std::string>& args) {
     assemble(args);
   } catch (const AssemblyStop& stop) {
     return stop.status;
+  } catch (const std::bad_alloc&) {
+    return outOfMemory();
   }
   return 0;
 }

@@ -2,7 +2,6 @@
 // symbols directive. The fields are positional: nothing searches for the commas.
 #include "driver/symbol_files.h"
 
-#include <fstream>
 #include <vector>
 
 #include "driver/files.h"
@@ -63,16 +62,19 @@ void loadSymbol(SymbolTable& table, TokenIndex& index, const std::string& name, 
   table.values[position] = value;
 }
 
-void readSymbols(std::ifstream& file, const std::string& fileName) {
+void readSymbols(LineReader& file, const std::string& fileName) {
   SymbolTable labels = labelTable();
   SymbolTable constants = constantTable();
   TokenIndex labelIndex(state.labelNames);
   TokenIndex constantIndex(state.constantNames);
-  std::string line;
-  while (readTextLine(file, line)) {
+  std::string_view line;
+  for (;;) {
+    const ReadOutcome outcome = readTextLine(file, line);
+    if (outcome == ReadOutcome::End) return;
+    if (outcome == ReadOutcome::Failed) readError(fileName);
     if (line.size() < shortestSymbolLine || (line[0] != 'L' && line[0] != 'C')) continue;
     const Word value = readValue(line, fileName);
-    const std::string name = line.substr(nameStart);
+    const std::string name(line.substr(nameStart));
     if (line[0] == 'L') {
       loadSymbol(labels, labelIndex, name, value);
     } else {
@@ -85,18 +87,23 @@ std::string symbolFilePath() {
   return state.symbolFileNameSet ? state.symbolFileName : state.outputFileName + ".SYM";
 }
 
-void writeEntries(std::ofstream& file, char kind, const std::vector<std::string>& names,
+void writeEntries(OutStream& file, char kind, const std::vector<std::string>& names,
                   const std::vector<Word>& values) {
   for (std::size_t i = 1; i < names.size(); ++i) {
-    file << kind << ",$" << toHex4(values[i]) << ',' << names[i] << '\n';
+    put(file, kind);
+    put(file, ",$");
+    put(file, toHex4(values[i]));
+    put(file, ',');
+    put(file, names[i]);
+    put(file, '\n');
   }
 }
 
 }  // namespace
 
 void loadSymbolFile(const std::string& fileName) {
-  std::ifstream file;
-  if (!openTextInput(file, fileName)) {
+  LineReader file;
+  if (!openLineReader(file, fileName)) {
     loadError(fileName);
   }
   readSymbols(file, fileName);
@@ -110,17 +117,16 @@ void writeSymbolFile() {
   }
   if (!state.symbolFileEnabled) return;
   const std::string path = symbolFilePath();
-  std::ofstream file;
-  if (!openOutput(file, path, std::ios::out)) {
+  OutStream file;
+  if (!openOutStream(file, path)) {
     createError(path);
   }
   toConsole("Generating symbols file...");
   toLog("Writing ", count, " symbols to file ", path);
   writeEntries(file, 'L', state.labelNames, state.labelAddresses);
   writeEntries(file, 'C', state.constantNames, state.constantValues);
-  file << '\n';
-  file.close();
-  if (!file) {
+  put(file, '\n');
+  if (!closeOutStream(file)) {
     writeError(path);
   }
   toConsole("Done generating.");

@@ -20,8 +20,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <iostream>
-#include <streambuf>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -34,13 +32,6 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr std::string_view kSymbolSeparator = "\n%%SYMS%%\n";
-
-// Swallows the console.
-class NullBuffer : public std::streambuf {
- protected:
-  int_type overflow(int_type c) override { return traits_type::not_eof(c); }
-  std::streamsize xsputn(const char*, std::streamsize n) override { return n; }
-};
 
 fs::path scratchDir;
 int startDirFd = -1;
@@ -136,16 +127,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (hasSymbols) writeFile(scratchDir / "syms.SYM", symbols);
   const std::vector<std::string> args = chooseArguments(data[0]);
 
-  // The assembler changes the console's fill character; each run starts from the same console.
-  // VXAS_FUZZ_CONSOLE=1 in the environment shows the console, for replaying an input.
+  // The console is dropped; VXAS_FUZZ_CONSOLE=1 in the environment shows it, for replaying an
+  // input. The reset gives each run the same console.
   static const bool showConsole = std::getenv("VXAS_FUZZ_CONSOLE") != nullptr;
-  NullBuffer sink;
-  std::streambuf* const console = showConsole ? std::cout.rdbuf() : std::cout.rdbuf(&sink);
-  const std::ios::fmtflags flags = std::cout.flags();
-  const char fill = std::cout.fill();
 
   if (chdir(scratchDir.c_str()) != 0) std::abort();
   resetAssemblyState();
+  if (!showConsole) streams.console.fd = -1;
   const int status = runAssembler(args);
   // Closes whatever the run left open before its files are removed, and gives back the
   // tables' memory: libFuzzer's leak check runs an input again whenever more was allocated
@@ -153,11 +141,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   resetAssemblyState();
   state = AssemblyState{};
   if (fchdir(startDirFd) != 0) std::abort();
-
-  std::cout.rdbuf(console);
-  std::cout.flags(flags);
-  std::cout.fill(fill);
-  std::cout.clear();
   if (status != 0 && status != 1) std::abort();
   return 0;
 }

@@ -11,6 +11,9 @@ A case directory holds:
   status    the expected exit status
   out/      the files expected in the working directory after the run, byte for byte;
             out/NAME.sha256 holds the SHA-256 of NAME instead of its bytes
+  memory_limit  (optional) the address space the program may use, in MiB. A sanitizer build
+            cannot start under such a limit: with VXAS_SANITIZED=1 in the environment the
+            case is skipped (exit status 77)
 Every file in the working directory afterwards must be an unchanged file of in/ or a file
 of out/; a file of out/ that is missing is a failure. The program always sees "vxas" as its
 own name.
@@ -18,6 +21,7 @@ own name.
 import difflib
 import hashlib
 import os
+import resource
 import shutil
 import subprocess
 import sys
@@ -70,7 +74,23 @@ def expected_outputs(case):
     return expected
 
 
+SKIPPED = 77
+
+
+def memory_limiter(case):
+    """A function that limits the child's address space, or None."""
+    limit_file = os.path.join(case, "memory_limit")
+    if not os.path.exists(limit_file):
+        return None
+    limit = int(read(limit_file).strip()) * 1024 * 1024
+    return lambda: resource.setrlimit(resource.RLIMIT_AS, (limit, limit))
+
+
 def run(vxas, case):
+    limiter = memory_limiter(case)
+    if limiter and os.environ.get("VXAS_SANITIZED") == "1":
+        print("skipped: a sanitizer build cannot run under an address-space limit")
+        return SKIPPED
     args_file = os.path.join(case, "args")
     args = read(args_file).split(b"\n")[:-1] if os.path.exists(args_file) else []
     failures = 0
@@ -83,7 +103,8 @@ def run(vxas, case):
             subprocess.run([sys.executable, os.path.abspath(generator)], cwd=work, check=True)
         inputs = {rel: read(full) for rel, full in files_under(work).items()}
         proc = subprocess.run([b"vxas"] + args, executable=vxas, cwd=work,
-                              stdin=subprocess.DEVNULL, capture_output=True, timeout=120)
+                              stdin=subprocess.DEVNULL, capture_output=True, timeout=120,
+                              preexec_fn=limiter)
         if proc.stderr:
             print("--- the program wrote to the error stream:")
             print(proc.stderr.decode("utf-8", "replace")[:2000])
@@ -129,4 +150,5 @@ def run(vxas, case):
 if __name__ == "__main__":
     if len(sys.argv) != 3:
         sys.exit("usage: run_case.py VXAS CASE_DIR")
-    sys.exit(1 if run(os.path.abspath(sys.argv[1]), sys.argv[2]) else 0)
+    failures = run(os.path.abspath(sys.argv[1]), sys.argv[2])
+    sys.exit(SKIPPED if failures == SKIPPED else 1 if failures else 0)

@@ -7,7 +7,6 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <sstream>
 #include <string>
 
 #include "driver/assembly_state.h"
@@ -30,28 +29,32 @@ TEST(ConstantCountCheck, UnequalListsEndTheRunWithBothMessages) {
   state.constantTokenNames = {"size", "size"};
   state.constantTokenAddresses = {0x2001};
 
-  const std::filesystem::path logPath = std::filesystem::temp_directory_path() /
-                                        ("vxas_count_check_" + std::to_string(::getpid()) + ".log");
+  const std::filesystem::path scratch =
+      std::filesystem::temp_directory_path() / ("vxas_count_check_" + std::to_string(::getpid()));
+  const std::filesystem::path logPath = scratch.string() + ".log";
+  const std::filesystem::path consolePath = scratch.string() + ".console";
   state.logEnabled = true;
-  streams.log.open(logPath, std::ios::out | std::ios::trunc);
-  ASSERT_TRUE(streams.log.is_open());
+  ASSERT_TRUE(openOutStream(streams.log, logPath.string()));
+  OutStream console;
+  ASSERT_TRUE(openOutStream(console, consolePath.string()));
+  streams.console.fd = console.fd;
 
-  std::ostringstream console;
-  std::streambuf* const saved = std::cout.rdbuf(console.rdbuf());
   int status = 0;
   try {
     resolveConstantReferences();
   } catch (const AssemblyStop& stop) {
     status = stop.status;
   }
-  std::cout.rdbuf(saved);
+  streams.console.fd = 1;
+  closeOutStream(console);
 
   EXPECT_EQ(status, 1);
-  EXPECT_FALSE(streams.log.is_open());
+  EXPECT_EQ(streams.log.fd, -1);
+  const std::string consoleText = readFile(consolePath);
   const std::string wantConsole =
       "Starting parse part 2 of 5...\n"
       "ERROR: Number of constant name tokens is different from constant address tokens!\n";
-  EXPECT_EQ(console.str(), wantConsole) << shown(console.str());
+  EXPECT_EQ(consoleText, wantConsole) << shown(consoleText);
   const std::string wantLog =
       "Pass 2/5\n"
       "Constant name tokens 2 is different from constant address tokens 1\n";
@@ -61,6 +64,7 @@ TEST(ConstantCountCheck, UnequalListsEndTheRunWithBothMessages) {
   EXPECT_EQ(state.memoryImage[0x2001], 0);
 
   std::filesystem::remove(logPath);
+  std::filesystem::remove(consolePath);
   resetAssemblyState();
 }
 

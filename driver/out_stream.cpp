@@ -1,0 +1,98 @@
+// Buffered writing to a file descriptor.
+#include "driver/out_stream.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <charconv>
+
+namespace {
+
+// Large enough that an output file goes out in few writes, small enough to stay cheap.
+constexpr std::size_t bufferSize = 64 * 1024;
+
+void writeAll(OutStream& out, std::string_view bytes) {
+  while (!bytes.empty() && !out.failed) {
+    const ssize_t n = ::write(out.fd, bytes.data(), bytes.size());
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      out.failed = true;
+      return;
+    }
+    bytes.remove_prefix(static_cast<std::size_t>(n));
+  }
+}
+
+void putFilled(OutStream& out, std::string_view digits, int width) {
+  for (int i = static_cast<int>(digits.size()); i < width; ++i) out.pending.push_back(out.fill);
+  out.pending.append(digits);
+}
+
+}  // namespace
+
+OutStream::~OutStream() {
+  if (fd > 2) ::close(fd);
+}
+
+bool openOutStream(OutStream& out, const std::string& fileName) {
+  if (fileName.find('\0') != std::string::npos) return false;
+  out.fd = ::open(fileName.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+  out.failed = false;
+  out.pending.clear();
+  if (out.fd < 0) return false;
+  out.pending.reserve(bufferSize);
+  return true;
+}
+
+void flush(OutStream& out) {
+  if (out.fd >= 0) writeAll(out, out.pending);
+  out.pending.clear();
+}
+
+void put(OutStream& out, std::string_view text) {
+  if (out.pending.size() + text.size() > bufferSize) {
+    flush(out);
+    // A text larger than the buffer goes out as it is, without a copy.
+    if (text.size() > bufferSize) {
+      if (out.fd >= 0) writeAll(out, text);
+      return;
+    }
+  }
+  out.pending.append(text);
+}
+
+void put(OutStream& out, char c) {
+  put(out, std::string_view(&c, 1));
+}
+
+void putDecimal(OutStream& out, std::int64_t value) {
+  char digits[24];
+  const auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
+  put(out, std::string_view(digits, static_cast<std::size_t>(end - digits)));
+}
+
+void putHex(OutStream& out, std::uint32_t value, int width) {
+  char digits[8];
+  const auto end = std::to_chars(digits, digits + sizeof digits, value, 16).ptr;
+  putFilled(out, std::string_view(digits, static_cast<std::size_t>(end - digits)), width);
+}
+
+void putPadded(OutStream& out, std::int64_t value, int width) {
+  char digits[24];
+  const auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
+  putFilled(out, std::string_view(digits, static_cast<std::size_t>(end - digits)), width);
+}
+
+void endLine(OutStream& out) {
+  out.pending.push_back('\n');
+  flush(out);
+}
+
+bool closeOutStream(OutStream& out) {
+  flush(out);
+  bool ok = !out.failed;
+  if (out.fd > 2 && ::close(out.fd) != 0) ok = false;
+  out.fd = -1;
+  return ok;
+}

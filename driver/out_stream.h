@@ -1,0 +1,46 @@
+// A file written through a buffer of its own: the console, the log and the output files. A
+// line end of the console or the log flushes (endLine); the output files are flushed only when
+// their buffer fills and when they are closed.
+#pragma once
+
+#include <concepts>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+struct OutStream {
+  OutStream() = default;
+  explicit OutStream(int descriptor) : fd(descriptor) {}
+  OutStream(const OutStream&) = delete;
+  OutStream& operator=(const OutStream&) = delete;
+  // Closes the file without flushing: an error exit abandons what an unfinished file holds.
+  ~OutStream();
+
+  int fd = -1;      // -1: not open, and everything written is dropped
+  char fill = ' ';  // fills the hexadecimal fields written to this stream
+  bool failed = false;
+  std::string pending;
+};
+
+// Creates or empties `fileName` for writing; false when it cannot be created. A name holding a
+// NUL byte names no file.
+bool openOutStream(OutStream& out, const std::string& fileName);
+
+void put(OutStream& out, std::string_view text);
+void put(OutStream& out, char c);
+void putDecimal(OutStream& out, std::int64_t value);
+template <std::integral T>
+requires(!std::same_as<T, char> && !std::same_as<T, bool>) void put(OutStream& out, T value) {
+  putDecimal(out, static_cast<std::int64_t>(value));
+}
+// `value` in lower-case hexadecimal, at least `width` wide, filled with the stream's fill.
+void putHex(OutStream& out, std::uint32_t value, int width);
+// `value` in decimal, at least `width` wide, filled with the stream's fill.
+void putPadded(OutStream& out, std::int64_t value, int width);
+
+// A line end, then everything pending goes to the file.
+void endLine(OutStream& out);
+void flush(OutStream& out);
+
+// Flushes and closes; false when any write or the close failed.
+bool closeOutStream(OutStream& out);
