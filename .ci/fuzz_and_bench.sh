@@ -3,7 +3,9 @@
 # fuzz/regressions/ once, then about two minutes of fuzzing from the seed corpus with a fixed
 # seed. Any crash, sanitizer report, leak, out-of-memory or input that takes more than a second
 # fails the script; the input that did it is copied to fuzz/regressions/ and shown. Then the
-# benchmark's smoke run (the smallest generated source, once, nothing asserted about time).
+# benchmarks' smoke runs (small generated sources, once, nothing asserted about time): vxas
+# alone, and vxas against 64tass and dasm (installed by the script when missing), whose every
+# output is checked against the image the generator expects.
 #
 # Environment: FUZZ_BUILD, BENCH_BUILD (build directories, default build-fuzz and build-bench
 # beside the sources), FUZZ_TIME (seconds of fuzzing, default 120), VXAS_BIN (an assembler
@@ -88,3 +90,4 @@ if [ -z "$vxas" ]; then
   vxas="$bench_build/vxas"
 fi
 python3 bench/run_bench.py --vxas "$vxas" --smoke
+python3 bench/compare_peers.py --vxas "$vxas" --smoke

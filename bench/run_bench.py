@@ -25,10 +25,10 @@ import os
 import pathlib
 import random
 import statistics
-import subprocess
 import sys
 import tempfile
-import time
+
+from benchlib import GNU_TIME, peak_memory, run_once
 
 SIZES = (20_000, 200_000, 1_000_000)
 
@@ -139,40 +139,10 @@ def source_file(workdir, lines, seed):
     return path
 
 
-def run_once(vxas, args, cwd, expect_status=0):
-    """Wall time in seconds of one run."""
-    start = time.perf_counter()
-    status = subprocess.run([vxas] + args, cwd=cwd, stdin=subprocess.DEVNULL,
-                            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL).returncode
-    elapsed = time.perf_counter() - start
-    if status != expect_status:
-        sys.exit(f"vxas {' '.join(args)} in {cwd} ended with status {status}, "
-                 f"expected {expect_status}")
-    return elapsed
-
-
-# A child of this Python process inherits its peak resident size across the exec, so the
-# assembler's own peak is read by GNU time, a small process that starts it.
-GNU_TIME = "/usr/bin/time"
-
-
-def peak_memory(vxas, args, cwd):
-    """Peak resident memory in bytes of one run, or None without GNU time."""
-    if not os.access(GNU_TIME, os.X_OK):
-        return None
-    report = pathlib.Path(cwd) / "time.out"
-    subprocess.run([GNU_TIME, "-f", "%M", "-o", str(report), vxas] + args, cwd=cwd,
-                   stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
-                   stderr=subprocess.DEVNULL)
-    kilobytes = int(report.read_text().split()[-1])
-    report.unlink()
-    return kilobytes * 1024
-
-
 def measure(vxas, args, cwd, runs, expect_status=0):
-    times = [run_once(vxas, args, cwd, expect_status) for _ in range(runs)]
+    times = [run_once([vxas] + args, cwd, expect_status) for _ in range(runs)]
     return {"median": statistics.median(times), "min": min(times),
-            "rss": peak_memory(vxas, args, cwd)}
+            "rss": peak_memory([vxas] + args, cwd)}
 
 
 def megabytes(rss):
