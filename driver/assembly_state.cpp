@@ -1,7 +1,7 @@
 // The one instance of the assembly state and its reset.
 #include "driver/assembly_state.h"
 
-AssemblyState state;
+constinit AssemblyState state;
 RunStreams streams;
 
 void resetAssemblyState() {
@@ -16,13 +16,13 @@ void resetAssemblyState() {
   streams.console.pending.clear();
 }
 
-void appendLabel(const std::string& name, Word address, std::int32_t useCount) {
+void appendLabel(std::string_view name, Word address, std::int32_t useCount) {
   state.labelNames.push_back(name);
   state.labelAddresses.push_back(address);
   state.labelUseCounts.push_back(useCount);
 }
 
-void appendConstant(const std::string& name, Word value, std::int32_t useCount) {
+void appendConstant(std::string_view name, Word value, std::int32_t useCount) {
   state.constantNames.push_back(name);
   state.constantValues.push_back(value);
   state.constantUseCounts.push_back(useCount);

@@ -5,9 +5,11 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "driver/files.h"
+#include "driver/name_list.h"
 #include "driver/out_stream.h"
 
 using Word = std::uint16_t;
@@ -32,17 +34,17 @@ struct AssemblyState {
   Word counterValue = 0;
 
   // Label and constant tables: parallel sequences, always appended together.
-  std::vector<std::string> labelNames;
+  NameList labelNames;
   std::vector<Word> labelAddresses;
   std::vector<std::int32_t> labelUseCounts;
-  std::vector<std::string> constantNames;
+  NameList constantNames;
   std::vector<Word> constantValues;
   std::vector<std::int32_t> constantUseCounts;
 
   // References to patch: entry k of a name list belongs to entry k of its address list.
-  std::vector<std::string> labelTokenNames;
+  NameList labelTokenNames;
   std::vector<Word> labelTokenAddresses;
-  std::vector<std::string> constantTokenNames;
+  NameList constantTokenNames;
   std::vector<Word> constantTokenAddresses;
 
   std::vector<Word> breakpoints;
@@ -90,5 +92,5 @@ extern RunStreams streams;
 void resetAssemblyState();
 
 // Appends an entry to the label or constant table, to all three sequences at once.
-void appendLabel(const std::string& name, Word address, std::int32_t useCount);
-void appendConstant(const std::string& name, Word value, std::int32_t useCount);
+void appendLabel(std::string_view name, Word address, std::int32_t useCount);
+void appendConstant(std::string_view name, Word value, std::int32_t useCount);

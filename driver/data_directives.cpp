@@ -20,13 +20,13 @@ void storeCharacter(char c) {
 
 // The reference pair is appended together; pass 2 or 3 fills the word in.
 void dataReference(std::string_view operand) {
-  std::string name(untilSeparator(operand.substr(1)));
+  const std::string_view name = untilSeparator(operand.substr(1));
   state.encSymbolic = true;
   if (operand[0] == '\\') {
-    state.constantTokenNames.push_back(std::move(name));
+    state.constantTokenNames.push_back(name);
     state.constantTokenAddresses.push_back(state.currentAddress);
   } else {
-    state.labelTokenNames.push_back(std::move(name));
+    state.labelTokenNames.push_back(name);
     state.labelTokenAddresses.push_back(state.currentAddress);
   }
   storeWord(0);
@@ -71,7 +71,7 @@ void dataConstant(std::string_view operand) {
   }
   const std::string_view name = operand.substr(0, equals);
   const std::int32_t value = requireNumber(operand.substr(equals + 1));
-  appendConstant(std::string(name), static_cast<Word>(value), 0);
+  appendConstant(name, static_cast<Word>(value), 0);
   toLog("Created constant \"", name, "\" with value of ", Dollar{value});
 }
 

@@ -40,7 +40,7 @@ void assembleLabel(std::string_view line) {
   const std::size_t colon = line.find(':');
   const std::string_view name =
       colon == std::string_view::npos ? line.substr(0, line.size() - 1) : line.substr(0, colon);
-  appendLabel(std::string(name), state.currentAddress, 0);
+  appendLabel(name, state.currentAddress, 0);
   toLog("Created label \"", name, "\" with address of ", Dollar{state.currentAddress});
 }
 

@@ -16,9 +16,9 @@ struct SymbolKind {
   std::string_view kind;       // "constant" or "label"
   std::string_view valueWord;  // "value" or "address"
   std::string_view tableWord;  // "constants" or "labels"
-  std::vector<std::string>& tokenNames;
+  NameList& tokenNames;
   std::vector<Word>& tokenAddresses;
-  const std::vector<std::string>& names;
+  const NameList& names;
   const std::vector<Word>& values;
   std::vector<std::int32_t>& useCounts;
 };
@@ -52,25 +52,29 @@ void announce(int pass) {
   toLog("Pass ", pass, "/5");
 }
 
+[[noreturn]] void undefinedSymbol(std::string_view kind, std::string_view name) {
+  const std::string quotedName = "\"" + std::string(name) + "\"";
+  const std::string kindText(kind);
+  errorExit({"Error: Undefined " + kindText + " " + quotedName},
+            "No " + kindText + " named " + quotedName + " could be found in the token table.");
+}
+
 void resolveReferences(const SymbolKind& k) {
   if (k.tokenNames.empty()) toLog("No ", k.kind, " tokens to be processed");
   const TokenIndex index(k.names);
   while (!k.tokenNames.empty()) {
-    const std::string name = std::move(k.tokenNames.back());
+    const std::string_view name = k.tokenNames.back();
     const Word address = k.tokenAddresses.back();
-    k.tokenNames.pop_back();
-    k.tokenAddresses.pop_back();
     const std::size_t position = findToken(index, name);
-    if (state.tokenNotFound) {
-      const std::string kind(k.kind);
-      errorExit({"Error: Undefined " + kind + " \"" + name + "\""},
-                "No " + kind + " named \"" + name + "\" could be found in the token table.");
-    }
+    if (state.tokenNotFound) undefinedSymbol(k.kind, name);
     ++k.useCounts[position];
     const Word value = k.values[position];
     toLog("Found ", k.kind, " \"", name, "\" with ", k.valueWord, ' ', value, " in position ",
           position, " of the ", k.tableWord, " token table.");
     state.memoryImage[address] = value;
+    // The name is a view into the list: it goes only once it has been used.
+    k.tokenNames.pop_back();
+    k.tokenAddresses.pop_back();
   }
 }
 

@@ -19,9 +19,9 @@ constexpr std::size_t nameStart = 8;
 struct SymbolTable {
   std::string_view duplicateConsole;
   std::string_view duplicateLog;
-  std::vector<std::string>& names;
+  NameList& names;
   std::vector<Word>& values;
-  void (*append)(const std::string&, Word, std::int32_t);
+  void (*append)(std::string_view, Word, std::int32_t);
 };
 
 SymbolTable labelTable() {
@@ -35,8 +35,7 @@ SymbolTable constantTable() {
 }
 
 // Duplicate warnings are never counted.
-void warnDuplicate(const SymbolTable& table, const std::string& name, Word oldValue,
-                   Word newValue) {
+void warnDuplicate(const SymbolTable& table, std::string_view name, Word oldValue, Word newValue) {
   toConsole(LineTag{}, table.duplicateConsole, name, "\" loaded! Updating value from $",
             Hex4{oldValue}, " to $", Hex4{newValue}, '.');
   toLog(LineTag{}, table.duplicateLog, name, "\" was loaded, and it's value was changed from $",
@@ -50,11 +49,11 @@ Word readValue(std::string_view line, const std::string& fileName) {
   return static_cast<Word>(*value);
 }
 
-void loadSymbol(SymbolTable& table, TokenIndex& index, const std::string& name, Word value) {
+void loadSymbol(SymbolTable& table, TokenIndex& index, std::string_view name, Word value) {
   const std::size_t position = findToken(index, name);
   if (state.tokenNotFound) {
-    index.add(name, table.names.size());
     table.append(name, value, 1);
+    index.add(table.names.size() - 1);
     return;
   }
   if (state.warningsOff) return;
@@ -74,7 +73,7 @@ void readSymbols(LineReader& file, const std::string& fileName) {
     if (outcome == ReadOutcome::Failed) readError(fileName);
     if (line.size() < shortestSymbolLine || (line[0] != 'L' && line[0] != 'C')) continue;
     const Word value = readValue(line, fileName);
-    const std::string name(line.substr(nameStart));
+    const std::string_view name = line.substr(nameStart);
     if (line[0] == 'L') {
       loadSymbol(labels, labelIndex, name, value);
     } else {
@@ -87,7 +86,7 @@ std::string symbolFilePath() {
   return state.symbolFileNameSet ? state.symbolFileName : state.outputFileName + ".SYM";
 }
 
-void writeEntries(OutStream& file, char kind, const std::vector<std::string>& names,
+void writeEntries(OutStream& file, char kind, const NameList& names,
                   const std::vector<Word>& values) {
   for (std::size_t i = 1; i < names.size(); ++i) {
     put(file, kind);

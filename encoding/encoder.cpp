@@ -30,12 +30,12 @@ void encodeNumber(std::string_view operand) {
 void encodeReference(std::string_view operand) {
   state.encOperand = 0;
   state.encSymbolic = true;
-  std::string name(untilSeparator(operand.substr(1)));
+  const std::string_view name = untilSeparator(operand.substr(1));
   if (operand[0] == '\\') {
     state.encConstantRef = true;
-    state.constantTokenNames.push_back(std::move(name));
+    state.constantTokenNames.push_back(name);
   } else {
-    state.labelTokenNames.push_back(std::move(name));
+    state.labelTokenNames.push_back(name);
   }
 }
 

@@ -5,48 +5,82 @@
 
 namespace {
 
-bool equalFolded(std::string_view folded, std::string_view entry) {
-  if (folded.size() != entry.size()) return false;
-  for (std::size_t i = 0; i < entry.size(); ++i) {
-    if (foldChar(entry[i]) != folded[i]) return false;
+bool equalFolded(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    if (foldChar(a[i]) != foldChar(b[i])) return false;
   }
   return true;
 }
 
-}  // namespace
-
-std::string foldCase(std::string_view name) {
-  std::string folded(name);
-  for (char& c : folded) c = foldChar(c);
-  return folded;
+// FNV-1a over the folded bytes, so that names equal without regard to case hash alike.
+std::uint64_t foldedHash(std::string_view name) {
+  std::uint64_t hash = 0xcbf29ce484222325ull;
+  for (char c : name) {
+    hash ^= static_cast<unsigned char>(foldChar(c));
+    hash *= 0x100000001b3ull;
+  }
+  return hash;
 }
 
-std::size_t findToken(const std::vector<std::string>& table, std::string_view name) {
-  const std::string folded = foldCase(name);
+constexpr std::size_t initialSlots = 16;
+
+}  // namespace
+
+std::size_t findToken(const NameList& table, std::string_view name) {
   state.tokenNotFound = false;
   for (std::size_t i = 0; i < table.size(); ++i) {
-    if (equalFolded(folded, table[i])) return i;
+    if (equalFolded(name, table[i])) return i;
   }
   state.tokenNotFound = true;
   return 0;
 }
 
-TokenIndex::TokenIndex(const std::vector<std::string>& table) {
-  firstPosition_.reserve(table.size());
-  for (std::size_t i = 0; i < table.size(); ++i) add(table[i], i);
+TokenIndex::TokenIndex(const NameList& table) : table_(table) {
+  std::size_t slots = initialSlots;
+  while (slots < table.size() * 2) slots *= 2;
+  slots_.assign(slots, 0);
+  for (std::size_t i = 0; i < table.size(); ++i) add(i);
 }
 
-void TokenIndex::add(std::string_view name, std::size_t position) {
-  firstPosition_.try_emplace(foldCase(name), position);
+// The slot that holds `name`, or the empty slot where it would go.
+std::size_t TokenIndex::slotOf(std::string_view name) const {
+  const std::size_t mask = slots_.size() - 1;
+  std::size_t slot = foldedHash(name) & mask;
+  while (slots_[slot] != 0 && !equalFolded(name, table_[slots_[slot] - 1])) {
+    slot = (slot + 1) & mask;
+  }
+  return slot;
 }
 
-const std::size_t* TokenIndex::find(std::string_view name) const {
-  auto it = firstPosition_.find(foldCase(name));
-  return it == firstPosition_.end() ? nullptr : &it->second;
+void TokenIndex::grow() {
+  std::vector<std::uint32_t> old(slots_.size() * 2, 0);
+  old.swap(slots_);
+  const std::size_t mask = slots_.size() - 1;
+  for (std::uint32_t entry : old) {
+    if (entry == 0) continue;
+    std::size_t slot = foldedHash(table_[entry - 1]) & mask;
+    while (slots_[slot] != 0) slot = (slot + 1) & mask;
+    slots_[slot] = entry;
+  }
+}
+
+void TokenIndex::add(std::size_t position) {
+  if ((used_ + 1) * 2 > slots_.size()) grow();
+  const std::size_t slot = slotOf(table_[position]);
+  if (slots_[slot] != 0) return;
+  slots_[slot] = static_cast<std::uint32_t>(position + 1);
+  ++used_;
+}
+
+std::optional<std::size_t> TokenIndex::find(std::string_view name) const {
+  const std::uint32_t entry = slots_[slotOf(name)];
+  if (entry == 0) return std::nullopt;
+  return entry - 1;
 }
 
 std::size_t findToken(const TokenIndex& index, std::string_view name) {
-  const std::size_t* position = index.find(name);
-  state.tokenNotFound = position == nullptr;
-  return position ? *position : 0;
+  const std::optional<std::size_t> position = index.find(name);
+  state.tokenNotFound = !position;
+  return position.value_or(0);
 }

@@ -2,33 +2,39 @@
 #pragma once
 
 #include <cstddef>
-#include <string>
+#include <cstdint>
+#include <optional>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
+
+#include "driver/name_list.h"
 
 // "A" to "Z" lowered; every other byte, 0x80 to 0xFF included, is kept.
 inline char foldChar(char c) {
   return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + 32) : c;
 }
 
-// The name with "A" to "Z" lowered; every other byte is kept.
-std::string foldCase(std::string_view name);
-
 // Position of the first entry equal to `name` without regard to case, by a scan in index order.
 // Sets state.tokenNotFound (and returns 0) when there is none.
-std::size_t findToken(const std::vector<std::string>& table, std::string_view name);
+std::size_t findToken(const NameList& table, std::string_view name);
 
-// An index of a table's folded names to their first position: the same answers as the scan,
-// without scanning. Entries added later never shadow an earlier one.
+// An index of a table's names by their folded form, to the first position of each: the same
+// answers as the scan, without scanning and without a copy of any name. Entries added later
+// never shadow an earlier one. The table must outlive the index.
 class TokenIndex {
  public:
-  explicit TokenIndex(const std::vector<std::string>& table);
-  void add(std::string_view name, std::size_t position);
-  const std::size_t* find(std::string_view name) const;
+  explicit TokenIndex(const NameList& table);
+  // Takes in the table's entry `position`, appended after the index was made.
+  void add(std::size_t position);
+  std::optional<std::size_t> find(std::string_view name) const;
 
  private:
-  std::unordered_map<std::string, std::size_t> firstPosition_;
+  std::size_t slotOf(std::string_view name) const;
+  void grow();
+
+  const NameList& table_;
+  std::vector<std::uint32_t> slots_;  // a table position + 1; 0 is an empty slot
+  std::size_t used_ = 0;
 };
 
 // findToken over an index of the same table: same result, same flag.

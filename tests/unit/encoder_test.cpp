@@ -77,10 +77,10 @@ class EncoderTest : public ::testing::Test {
     EXPECT_EQ(state.encInvalid, c.invalid);
     EXPECT_FALSE(state.encMissingOperand);
     EXPECT_FALSE(state.encBadNumber);
-    std::vector<std::string> labels = {"earlier"};
-    labels.insert(labels.end(), c.labelNames.begin(), c.labelNames.end());
-    std::vector<std::string> constants = {"earlierConstant"};
-    constants.insert(constants.end(), c.constantNames.begin(), c.constantNames.end());
+    NameList labels = {"earlier"};
+    for (const std::string& name : c.labelNames) labels.push_back(name);
+    NameList constants = {"earlierConstant"};
+    for (const std::string& name : c.constantNames) constants.push_back(name);
     EXPECT_EQ(state.labelTokenNames, labels);
     EXPECT_EQ(state.constantTokenNames, constants);
   }
@@ -239,8 +239,8 @@ TEST_F(EncoderTest, TokenListsGrowInCallOrder) {
   encodeInstruction("jsr /C", 3);
   encodeInstruction("ldb \\a", 3);
   encodeInstruction("jmp /a", 3);
-  EXPECT_EQ(state.labelTokenNames, (std::vector<std::string>{"a", "C", "a"}));
-  EXPECT_EQ(state.constantTokenNames, (std::vector<std::string>{"b", "a"}));
+  EXPECT_EQ(state.labelTokenNames, (NameList{"a", "C", "a"}));
+  EXPECT_EQ(state.constantTokenNames, (NameList{"b", "a"}));
 }
 
 TEST_F(EncoderTest, EveryMnemonicInAnyCase) {
@@ -272,8 +272,8 @@ TEST_F(EncoderTest, EmptyOperandTextIsAMissingOperand) {
     EXPECT_TRUE(state.encMissingOperand);
     EXPECT_FALSE(state.encBadNumber);
     EXPECT_FALSE(state.encSymbolic);
-    EXPECT_EQ(state.labelTokenNames, std::vector<std::string>{"earlier"});
-    EXPECT_EQ(state.constantTokenNames, std::vector<std::string>{"earlierConstant"});
+    EXPECT_EQ(state.labelTokenNames, NameList{"earlier"});
+    EXPECT_EQ(state.constantTokenNames, NameList{"earlierConstant"});
   }
 }
 
@@ -305,7 +305,7 @@ TEST_F(EncoderTest, NumberThatDoesNotConvertIsABadNumber) {
     EXPECT_EQ(state.encBadNumberText, token);
     EXPECT_FALSE(state.encMissingOperand);
     EXPECT_FALSE(state.encSymbolic);
-    EXPECT_EQ(state.labelTokenNames, std::vector<std::string>{"earlier"});
-    EXPECT_EQ(state.constantTokenNames, std::vector<std::string>{"earlierConstant"});
+    EXPECT_EQ(state.labelTokenNames, NameList{"earlier"});
+    EXPECT_EQ(state.constantTokenNames, NameList{"earlierConstant"});
   }
 }

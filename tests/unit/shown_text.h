@@ -1,7 +1,10 @@
 // Printable form of a text for failure messages: control and high bytes as \xNN.
 #pragma once
 
+#include <ostream>
 #include <string>
+
+#include "driver/name_list.h"
 
 inline std::string shown(const std::string& text) {
   static const char digits[] = "0123456789abcdef";
@@ -17,4 +20,11 @@ inline std::string shown(const std::string& text) {
     }
   }
   return out + "\"";
+}
+
+// A name list as gtest shows it in a failure: its names, each in printable form.
+inline void PrintTo(const NameList& list, std::ostream* os) {
+  *os << "{";
+  for (std::string_view name : list) *os << " " << shown(std::string(name));
+  *os << " }";
 }

@@ -1,6 +1,7 @@
 // Case-insensitive lookup of names in a token table, by scan and by index.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
@@ -12,7 +13,7 @@ using namespace std::string_literals;
 
 namespace {
 
-using Table = std::vector<std::string>;
+using Table = NameList;
 
 std::string asciiUpper(std::string s) {
   for (char& c : s)
@@ -66,7 +67,8 @@ class TokenLookupTest : public ::testing::Test {
   // with its last byte dropped, and a few that are in no table.
   static std::vector<std::string> queriesFor(const Table& table) {
     std::vector<std::string> q = {"", " ", "missing", "\xC9", "\xE9", "A", "a", "@", "`"};
-    for (const std::string& e : table) {
+    for (std::string_view entry : table) {
+      const std::string e(entry);
       q.push_back(e);
       q.push_back(asciiUpper(e));
       q.push_back(asciiLower(e));
@@ -86,9 +88,9 @@ class TokenLookupTest : public ::testing::Test {
         EXPECT_EQ(got.position, expected.position) << shown(name);
         EXPECT_EQ(got.notFound, expected.notFound) << shown(name);
       }
-      const std::size_t* found = index.find(name);
-      EXPECT_EQ(found == nullptr, expected.notFound) << shown(name);
-      if (found != nullptr) {
+      const std::optional<std::size_t> found = index.find(name);
+      EXPECT_EQ(!found, expected.notFound) << shown(name);
+      if (found) {
         EXPECT_EQ(*found, expected.position) << shown(name);
       }
     }
@@ -213,7 +215,7 @@ TEST_F(TokenLookupTest, IndexAgreesAfterEntriesAreAdded) {
   expectIndexAgrees(table, index, queries);
   for (const std::string& name : later) {
     table.push_back(name);
-    index.add(name, table.size() - 1);
+    index.add(table.size() - 1);
     SCOPED_TRACE("after adding " + shown(name));
     expectIndexAgrees(table, index, queries);
   }
@@ -222,7 +224,7 @@ TEST_F(TokenLookupTest, IndexAgreesAfterEntriesAreAdded) {
   TokenIndex fromEmpty(grown);
   for (const std::string& name : later) {
     grown.push_back(name);
-    fromEmpty.add(name, grown.size() - 1);
+    fromEmpty.add(grown.size() - 1);
   }
   expectIndexAgrees(grown, fromEmpty, queries);
 }
@@ -245,7 +247,7 @@ TEST_F(TokenLookupTest, IndexAgreesOnManyDuplicatesOverASmallAlphabet) {
   TokenIndex index(table);
   for (int i = 0; i < 150; ++i) {
     table.push_back(names[pick(generator)]);
-    index.add(table.back(), table.size() - 1);
+    index.add(table.size() - 1);
   }
   expectIndexAgrees(table, index, names);
 }
