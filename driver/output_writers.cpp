@@ -80,13 +80,24 @@ WriteResult writeTextMemoryFile(const std::string& fileName, Word first, Word la
                                 const MemoryImage& image) {
   OutStream file;
   if (!openOutStream(file, fileName)) return WriteResult::CreateFailed;
+  // Lines are formatted a block at a time and handed to the stream a block at a time.
   constexpr std::size_t lineLength = 11;  // "M" + 4 digits + "=" + 4 digits + "\n"
-  forEachWord(first, last, image, [&file](Word address, Word word) {
-    char line[lineLength] = {'M', 0, 0, 0, 0, '=', 0, 0, 0, 0, '\n'};
+  char block[lineLength * 512];
+  std::size_t used = 0;
+  forEachWord(first, last, image, [&](Word address, Word word) {
+    char* const line = block + used;
+    line[0] = 'M';
     writeHex4(line + 1, address);
+    line[5] = '=';
     writeHex4(line + 6, word);
-    put(file, std::string_view(line, lineLength));
+    line[10] = '\n';
+    used += lineLength;
+    if (used == sizeof block) {
+      put(file, std::string_view(block, used));
+      used = 0;
+    }
   });
+  put(file, std::string_view(block, used));
   return closeOutStream(file) ? WriteResult::Ok : WriteResult::WriteFailed;
 }
 

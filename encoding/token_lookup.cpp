@@ -1,26 +1,34 @@
 // Case-insensitive lookup of names in a token table.
 #include "encoding/token_lookup.h"
 
+#include <bit>
+
 #include "driver/assembly_state.h"
 
 namespace {
 
 bool equalFolded(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
+  if (a == b) return true;
   for (std::size_t i = 0; i < a.size(); ++i) {
     if (foldChar(a[i]) != foldChar(b[i])) return false;
   }
   return true;
 }
 
-// FNV-1a over the folded bytes, so that names equal without regard to case hash alike.
+// FNV-1a over the folded bytes, so that names equal without regard to case hash alike; the
+// last multiplication spreads every byte into the high bits, which choose the slot.
 std::uint64_t foldedHash(std::string_view name) {
   std::uint64_t hash = 0xcbf29ce484222325ull;
   for (char c : name) {
     hash ^= static_cast<unsigned char>(foldChar(c));
     hash *= 0x100000001b3ull;
   }
-  return hash;
+  return hash * 0x9E3779B97F4A7C15ull;
+}
+
+std::size_t firstSlot(std::uint64_t hash, std::size_t slotCount) {
+  return static_cast<std::size_t>(hash >> (64 - std::countr_zero(slotCount)));
 }
 
 constexpr std::size_t initialSlots = 16;
@@ -46,7 +54,7 @@ TokenIndex::TokenIndex(const NameList& table) : table_(table) {
 // The slot that holds `name`, or the empty slot where it would go.
 std::size_t TokenIndex::slotOf(std::string_view name) const {
   const std::size_t mask = slots_.size() - 1;
-  std::size_t slot = foldedHash(name) & mask;
+  std::size_t slot = firstSlot(foldedHash(name), slots_.size());
   while (slots_[slot] != 0 && !equalFolded(name, table_[slots_[slot] - 1])) {
     slot = (slot + 1) & mask;
   }
@@ -59,7 +67,7 @@ void TokenIndex::grow() {
   const std::size_t mask = slots_.size() - 1;
   for (std::uint32_t entry : old) {
     if (entry == 0) continue;
-    std::size_t slot = foldedHash(table_[entry - 1]) & mask;
+    std::size_t slot = firstSlot(foldedHash(table_[entry - 1]), slots_.size());
     while (slots_[slot] != 0) slot = (slot + 1) & mask;
     slots_[slot] = entry;
   }
