@@ -65,7 +65,7 @@ struct AssemblyState {
 
   std::string inputFileName;
   std::string outputFileName;
-  std::string versionString = "0.86";
+  std::string versionString = VXAS_VERSION;
 
   // Run settings and counters.
   bool logEnabled = false;
