@@ -1,11 +1,11 @@
 // The one instance of the assembly state and its reset.
 #include "driver/assembly_state.h"
 
-constinit AssemblyState state;
+AssemblyState state;
 RunStreams streams;
 
 void resetAssemblyState() {
-  static const AssemblyState initial;
+  static const AssemblyState initial{};
   state = initial;
   closeOutStream(streams.log);
   closeLineReader(streams.source);

@@ -18,7 +18,10 @@ inline constexpr Word defaultOrigin = 0x2000;
 inline constexpr std::size_t addressSpaceWords = 65536;
 
 struct AssemblyState {
-  std::array<Word, addressSpaceWords> memoryImage{};
+  // No initializer of its own: every instance has static storage or is value-initialized
+  // (AssemblyState{}), so the image starts as zeros without being written at start-up, and
+  // untouched pages of it cost nothing.
+  std::array<Word, addressSpaceWords> memoryImage;
   Word currentAddress = defaultOrigin;
   Word startAddress = defaultOrigin;
   Word highestAddress = 0;
