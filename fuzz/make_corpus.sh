@@ -30,8 +30,10 @@ for case in sorted((root / "tests" / "cases").glob("*/")):
     words = args_file.read_bytes().split(b"\n")[:-1]
     if not words:
         continue
-    source_file = case / "in" / words[0].decode("latin-1")
-    if not source_file.is_file():
+    # Only a source the case ships: an absolute name (a device, /proc) is no input of its own.
+    source_name = words[0].decode("latin-1")
+    source_file = case / "in" / source_name
+    if source_name.startswith("/") or not source_file.is_file():
         continue
     source = source_file.read_bytes()
     symbols = b""
