@@ -2,6 +2,7 @@
 #include "driver/out_stream.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -21,7 +22,31 @@ void writeAll(OutStream& out, std::string_view bytes) {
       return;
     }
     bytes.remove_prefix(static_cast<std::size_t>(n));
+    out.written += static_cast<std::uint64_t>(n);
   }
+}
+
+bool open(OutStream& out, const std::string& fileName, int flags) {
+  out.failed = false;
+  out.cutAtClose = false;
+  out.written = 0;
+  out.pending.clear();
+  if (fileName.find('\0') != std::string::npos) return false;
+  out.fd = ::open(fileName.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC | flags, 0666);
+  if (out.fd < 0) return false;
+  out.pending.reserve(bufferSize);
+  return true;
+}
+
+// Closes the file; false when it could not be cut to the length written.
+bool closeFile(OutStream& out) {
+  bool ok = true;
+  if (out.fd > 2) {
+    if (out.cutAtClose && ::ftruncate(out.fd, static_cast<off_t>(out.written)) != 0) ok = false;
+    if (::close(out.fd) != 0) ok = false;
+  }
+  out.fd = -1;
+  return ok;
 }
 
 void putFilled(OutStream& out, std::string_view digits, int width) {
@@ -32,16 +57,18 @@ void putFilled(OutStream& out, std::string_view digits, int width) {
 }  // namespace
 
 OutStream::~OutStream() {
-  if (fd > 2) ::close(fd);
+  closeFile(*this);
 }
 
 bool openOutStream(OutStream& out, const std::string& fileName) {
-  if (fileName.find('\0') != std::string::npos) return false;
-  out.fd = ::open(fileName.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-  out.failed = false;
-  out.pending.clear();
-  if (out.fd < 0) return false;
-  out.pending.reserve(bufferSize);
+  return open(out, fileName, O_TRUNC);
+}
+
+// Anything but a regular file (a device, a pipe) is written as it is.
+bool openOutputFile(OutStream& out, const std::string& fileName) {
+  if (!open(out, fileName, 0)) return false;
+  struct stat info;
+  out.cutAtClose = ::fstat(out.fd, &info) == 0 && S_ISREG(info.st_mode);
   return true;
 }
 
@@ -91,8 +118,6 @@ void endLine(OutStream& out) {
 
 bool closeOutStream(OutStream& out) {
   flush(out);
-  bool ok = !out.failed;
-  if (out.fd > 2 && ::close(out.fd) != 0) ok = false;
-  out.fd = -1;
-  return ok;
+  const bool wroteAll = !out.failed;
+  return closeFile(out) && wroteAll;
 }

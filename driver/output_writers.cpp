@@ -79,7 +79,7 @@ void endPass1() {
 WriteResult writeTextMemoryFile(const std::string& fileName, Word first, Word last,
                                 const MemoryImage& image) {
   OutStream file;
-  if (!openOutStream(file, fileName)) return WriteResult::CreateFailed;
+  if (!openOutputFile(file, fileName)) return WriteResult::CreateFailed;
   // Lines are formatted a block at a time and handed to the stream a block at a time.
   constexpr std::size_t lineLength = 11;  // "M" + 4 digits + "=" + 4 digits + "\n"
   char block[lineLength * 512];
@@ -107,8 +107,8 @@ ByteFileResult writeByteFiles(const std::string& outputName, Word first, Word la
                               const MemoryImage& image) {
   OutStream hi;
   OutStream lo;
-  const bool hiOpen = openOutStream(hi, "HI_" + outputName);
-  const bool loOpen = openOutStream(lo, "LO_" + outputName);
+  const bool hiOpen = openOutputFile(hi, "HI_" + outputName);
+  const bool loOpen = openOutputFile(lo, "LO_" + outputName);
   if (!hiOpen || !loOpen) {
     return {hiOpen ? WriteResult::Ok : WriteResult::CreateFailed,
             loOpen ? WriteResult::Ok : WriteResult::CreateFailed};

@@ -117,7 +117,7 @@ void writeSymbolFile() {
   if (!state.symbolFileEnabled) return;
   const std::string path = symbolFilePath();
   OutStream file;
-  if (!openOutStream(file, path)) {
+  if (!openOutputFile(file, path)) {
     createError(path);
   }
   toConsole("Generating symbols file...");
