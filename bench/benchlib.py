@@ -56,3 +56,12 @@ def in_turn(commands, runs):
 def paired_ratio(times_a, times_b):
     """The median of the ratios a / b of runs taken in the same round."""
     return statistics.median(a / b for a, b in zip(times_a, times_b))
+
+
+def add_common_arguments(parser):
+    """The options every benchmark script takes: the assembler and a working directory."""
+    parser.add_argument("--vxas", default=str(pathlib.Path(__file__).resolve().parent.parent
+                                              / "build" / "vxas"),
+                        help="the assembler to time (default: build/vxas of the repository)")
+    parser.add_argument("--workdir", help="where the sources and outputs go (default: a "
+                                          "temporary directory, removed afterwards)")

@@ -33,7 +33,7 @@ import subprocess
 import sys
 import tempfile
 
-from benchlib import GNU_TIME, in_turn, paired_ratio, peak_memory
+from benchlib import GNU_TIME, add_common_arguments, in_turn, paired_ratio, peak_memory
 
 PEER_SIZES = (20_000, 200_000)
 VXAS_ALONE_SIZE = 1_000_000
@@ -280,15 +280,11 @@ def mb(rss):
 
 def main():
     parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
-    parser.add_argument("--vxas", default=str(pathlib.Path(__file__).resolve().parent.parent
-                                              / "build" / "vxas"),
-                        help="the assembler to time (default: build/vxas of the repository)")
+    add_common_arguments(parser)
     parser.add_argument("--smoke", action="store_true",
                         help="check every output, run every row once, skip 1,000,000 lines")
     parser.add_argument("--runs", type=int, help="runs per program and row (default: 21 at "
                         "20,000 lines, 11 at 200,000, 5 at 1,000,000, 41 for the floors)")
-    parser.add_argument("--workdir", help="where the sources and outputs go (default: a "
-                                          "temporary directory, removed afterwards)")
     opts = parser.parse_args()
 
     vxas = pathlib.Path(opts.vxas).resolve()

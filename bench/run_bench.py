@@ -28,7 +28,7 @@ import statistics
 import sys
 import tempfile
 
-from benchlib import GNU_TIME, peak_memory, run_once
+from benchlib import GNU_TIME, add_common_arguments, peak_memory, run_once
 
 SIZES = (20_000, 200_000, 1_000_000)
 
@@ -151,17 +151,13 @@ def megabytes(rss):
 
 def main():
     parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
-    parser.add_argument("--vxas", default=str(pathlib.Path(__file__).resolve().parent.parent
-                                              / "build" / "vxas"),
-                        help="the assembler to time (default: build/vxas of the repository)")
+    add_common_arguments(parser)
     parser.add_argument("--smoke", action="store_true",
                         help="run the smallest size once, to show that the benchmark works")
     parser.add_argument("--runs", type=int, default=5, help="runs per size and log setting")
     parser.add_argument("--sizes", default=",".join(str(s) for s in SIZES),
                         help="comma-separated line counts")
     parser.add_argument("--seed", type=int, default=1)
-    parser.add_argument("--workdir", help="where the sources and outputs go (default: a "
-                                          "temporary directory, removed afterwards)")
     opts = parser.parse_args()
 
     vxas = str(pathlib.Path(opts.vxas).resolve())
