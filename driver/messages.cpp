@@ -55,14 +55,30 @@ void readError(const std::string& fileName) {
             "Error: Specified input file could not be read");
 }
 
+namespace {
+
+std::string couldNot(std::string_view verb, const std::string& fileName) {
+  return "Write error: Couldn't " + std::string(verb) + " file \"" + fileName + "\"!";
+}
+
+}  // namespace
+
 void createError(const std::string& fileName) {
-  errorExit({"Write error: Couldn't create file \"" + fileName + "\"!"},
-            "Error: Specified output file could not be created");
+  errorExit({couldNot("create", fileName)}, "Error: Specified output file could not be created");
+}
+
+void createErrors(const std::string& first, const std::string& second) {
+  errorExit({couldNot("create", first), couldNot("create", second)},
+            "Error: Specified output files could not be created");
 }
 
 void writeError(const std::string& fileName) {
-  errorExit({"Write error: Couldn't write file \"" + fileName + "\"!"},
-            "Error: Specified output file could not be written");
+  errorExit({couldNot("write", fileName)}, "Error: Specified output file could not be written");
+}
+
+void writeErrors(const std::string& first, const std::string& second) {
+  errorExit({couldNot("write", first), couldNot("write", second)},
+            "Error: Specified output files could not be written");
 }
 
 namespace {

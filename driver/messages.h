@@ -65,9 +65,12 @@ enum class LogOrder { ConsoleFirst, LogFirst };
 [[noreturn]] void loadError(const std::string& fileName);
 [[noreturn]] void readError(const std::string& fileName);
 
-// An output or symbol file that cannot be created, or whose writing failed.
+// An output or symbol file that cannot be created, or whose writing failed; the two-name forms
+// are for the byte files, each of which is named.
 [[noreturn]] void createError(const std::string& fileName);
+[[noreturn]] void createErrors(const std::string& first, const std::string& second);
 [[noreturn]] void writeError(const std::string& fileName);
+[[noreturn]] void writeErrors(const std::string& first, const std::string& second);
 
 // The error of a source line: the line tag before both texts (each begins with a TAB).
 [[noreturn]] void lineError(std::string_view consoleText, std::string_view logText,

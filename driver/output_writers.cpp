@@ -43,17 +43,11 @@ void writeByteOutput() {
   const std::string hiName = "HI_" + state.outputFileName;
   const std::string loName = "LO_" + state.outputFileName;
   if (result.hi == WriteResult::CreateFailed || result.lo == WriteResult::CreateFailed) {
-    errorExit({"Write error: Couldn't create file \"" + hiName + "\"!",
-               "Write error: Couldn't create file \"" + loName + "\"!"},
-              "Error: Specified output files could not be created");
+    createErrors(hiName, loName);
   }
   const bool hiFailed = result.hi == WriteResult::WriteFailed;
   const bool loFailed = result.lo == WriteResult::WriteFailed;
-  if (hiFailed && loFailed) {
-    errorExit({"Write error: Couldn't write file \"" + hiName + "\"!",
-               "Write error: Couldn't write file \"" + loName + "\"!"},
-              "Error: Specified output files could not be written");
-  }
+  if (hiFailed && loFailed) writeErrors(hiName, loName);
   if (hiFailed) writeError(hiName);
   if (loFailed) writeError(loName);
 }
