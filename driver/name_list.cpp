@@ -21,8 +21,3 @@ void NameList::pop_back() {
   ends_.pop_back();
   chars_.resize(ends_.empty() ? 0 : ends_.back());
 }
-
-void NameList::clear() {
-  chars_.clear();
-  ends_.clear();
-}

@@ -25,7 +25,6 @@ class NameList {
 
   void push_back(std::string_view name);
   void pop_back();
-  void clear();
 
   bool operator==(const NameList& other) const = default;
 

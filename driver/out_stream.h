@@ -13,7 +13,8 @@ struct OutStream {
   explicit OutStream(int descriptor) : fd(descriptor) {}
   OutStream(const OutStream&) = delete;
   OutStream& operator=(const OutStream&) = delete;
-  // Closes the file without flushing: an error exit abandons what an unfinished file holds.
+  // Closes the file without flushing (an error exit abandons what an unfinished file holds);
+  // an output file is still cut to what was written, so no earlier content stays behind it.
   ~OutStream();
 
   int fd = -1;      // -1: not open, and everything written is dropped
