@@ -78,8 +78,12 @@ struct AssemblyState {
   std::string symbolFileName;
   bool symbolFileNameSet = false;
   std::int32_t warningCount = 0;
-  std::int32_t lineNumber = 1;
+  // 64 bits, so that a source of more than 2,147,483,647 lines is still counted right.
+  std::int64_t lineNumber = 1;
 };
+
+// The log is always this file of the working directory.
+inline constexpr const char* logFileName = "asm.log";
 
 // The streams that stay open for the whole run.
 struct RunStreams {

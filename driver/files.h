@@ -3,7 +3,9 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -35,5 +37,21 @@ enum class ReadOutcome { Line, End, Failed };
 // could not be read, or memory ran out for a long line.
 ReadOutcome readTextLine(LineReader& reader, std::string_view& line);
 
-// True when both names exist and name the same file, whatever the path.
-bool sameFile(const std::string& first, const std::string& second);
+// A regular file, told by its device and inode whatever name or link reaches it. Devices, pipes
+// and sockets have no identity here: they hold nothing that a second writer could destroy.
+struct FileId {
+  std::uint64_t device;
+  std::uint64_t inode;
+  bool operator==(const FileId&) const = default;
+};
+
+// The regular file that `fileName` names, following links; none when there is no such file.
+std::optional<FileId> regularFileAt(const std::string& fileName);
+// The regular file open as `fd`; none when `fd` is not open or is no regular file.
+std::optional<FileId> regularFileOf(int fd);
+// True when both are the same regular file.
+bool sameRegularFile(const std::optional<FileId>& first, const std::optional<FileId>& second);
+
+// Puts /dev/null on each of the descriptors 0, 1 and 2 that is closed, so that no file the run
+// opens takes the number of a standard stream.
+void occupyClosedStandardDescriptors();

@@ -37,9 +37,10 @@ void writeLogPrefix() {
 
 void errorExit(std::initializer_list<std::string_view> consoleLines, std::string_view logLine,
                LogOrder order) {
-  if (order == LogOrder::LogFirst) toLog(logLine);
+  const bool logged = !logLine.empty();
+  if (logged && order == LogOrder::LogFirst) toLog(logLine);
   for (std::string_view line : consoleLines) toConsole(line);
-  if (order == LogOrder::ConsoleFirst) toLog(logLine);
+  if (logged && order == LogOrder::ConsoleFirst) toLog(logLine);
   closeOutStream(streams.log);
   closeLineReader(streams.source);
   throw AssemblyStop{1};
@@ -79,6 +80,36 @@ void writeError(const std::string& fileName) {
 void writeErrors(const std::string& first, const std::string& second) {
   errorExit({couldNot("write", first), couldNot("write", second)},
             "Error: Specified output files could not be written");
+}
+
+namespace {
+
+std::string fileIs(std::string_view error, const std::string& fileName, std::string_view what) {
+  std::string text(error);
+  text.append(" \"").append(fileName).append("\" is ").append(what).append("!");
+  return text;
+}
+
+}  // namespace
+
+// The log is open but holds nothing yet, and the source is that same file: nothing is logged.
+void sourceIsLogError(const std::string& fileName) {
+  errorExit({fileIs("Load error: Source file", fileName, "the log file")}, {});
+}
+
+void outputIsSourceError(const std::string& fileName) {
+  errorExit({fileIs("Write error: Output file", fileName, "the source file")},
+            "Error: Specified output file is the source file");
+}
+
+void outputIsLogError(const std::string& fileName) {
+  errorExit({fileIs("Write error: Output file", fileName, "the log file")},
+            "Error: Specified output file is the log file");
+}
+
+void symbolFileIsOutputError(const std::string& fileName) {
+  errorExit({fileIs("Write error: Symbol file", fileName, "an output file")},
+            "Error: Specified symbol file is an output file");
 }
 
 namespace {

@@ -56,8 +56,8 @@ struct AssemblyStop {
 
 enum class LogOrder { ConsoleFirst, LogFirst };
 
-// Writes the error's console lines and log line, closes the open files and ends the run
-// with status 1.
+// Writes the error's console lines and log line (none when it is empty), closes the open files
+// and ends the run with status 1.
 [[noreturn]] void errorExit(std::initializer_list<std::string_view> consoleLines,
                             std::string_view logLine, LogOrder order = LogOrder::ConsoleFirst);
 
@@ -71,6 +71,14 @@ enum class LogOrder { ConsoleFirst, LogFirst };
 [[noreturn]] void createErrors(const std::string& first, const std::string& second);
 [[noreturn]] void writeError(const std::string& fileName);
 [[noreturn]] void writeErrors(const std::string& first, const std::string& second);
+
+// A file of the run that would be written over another file of the run, which it is: the source
+// as the log, an output file (text, byte or symbol file) as the source or the log, the symbol
+// file as an output file.
+[[noreturn]] void sourceIsLogError(const std::string& fileName);
+[[noreturn]] void outputIsSourceError(const std::string& fileName);
+[[noreturn]] void outputIsLogError(const std::string& fileName);
+[[noreturn]] void symbolFileIsOutputError(const std::string& fileName);
 
 // The error of a source line: the line tag before both texts (each begins with a TAB).
 [[noreturn]] void lineError(std::string_view consoleText, std::string_view logText,

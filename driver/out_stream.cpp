@@ -2,7 +2,6 @@
 #include "driver/out_stream.h"
 
 #include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -22,29 +21,14 @@ void writeAll(OutStream& out, std::string_view bytes) {
       return;
     }
     bytes.remove_prefix(static_cast<std::size_t>(n));
-    out.written += static_cast<std::uint64_t>(n);
   }
 }
 
-bool open(OutStream& out, const std::string& fileName, int flags) {
-  out.failed = false;
-  out.cutAtClose = false;
-  out.written = 0;
-  out.pending.clear();
-  if (fileName.find('\0') != std::string::npos) return false;
-  out.fd = ::open(fileName.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC | flags, 0666);
-  if (out.fd < 0) return false;
-  out.pending.reserve(bufferSize);
-  return true;
-}
-
-// Closes the file; false when it could not be cut to the length written.
+// Closes the file; false when the close failed. A close interrupted by a signal has closed the
+// descriptor all the same (Linux): that is no failed write.
 bool closeFile(OutStream& out) {
   bool ok = true;
-  if (out.fd > 2) {
-    if (out.cutAtClose && ::ftruncate(out.fd, static_cast<off_t>(out.written)) != 0) ok = false;
-    if (::close(out.fd) != 0) ok = false;
-  }
+  if (out.fd >= 0 && ::close(out.fd) != 0 && errno != EINTR) ok = false;
   out.fd = -1;
   return ok;
 }
@@ -61,14 +45,12 @@ OutStream::~OutStream() {
 }
 
 bool openOutStream(OutStream& out, const std::string& fileName) {
-  return open(out, fileName, O_TRUNC);
-}
-
-// Anything but a regular file (a device, a pipe) is written as it is.
-bool openOutputFile(OutStream& out, const std::string& fileName) {
-  if (!open(out, fileName, 0)) return false;
-  struct stat info;
-  out.cutAtClose = ::fstat(out.fd, &info) == 0 && S_ISREG(info.st_mode);
+  out.failed = false;
+  out.pending.clear();
+  if (fileName.find('\0') != std::string::npos) return false;
+  out.fd = ::open(fileName.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+  if (out.fd < 0) return false;
+  out.pending.reserve(bufferSize);
   return true;
 }
 

@@ -13,26 +13,19 @@ struct OutStream {
   explicit OutStream(int descriptor) : fd(descriptor) {}
   OutStream(const OutStream&) = delete;
   OutStream& operator=(const OutStream&) = delete;
-  // Closes the file without flushing (an error exit abandons what an unfinished file holds);
-  // an output file is still cut to what was written, so no earlier content stays behind it.
+  // Closes the file without flushing: an error exit abandons what an unfinished file holds.
   ~OutStream();
 
   int fd = -1;      // -1: not open, and everything written is dropped
   char fill = ' ';  // fills the hexadecimal fields written to this stream
   bool failed = false;
-  bool cutAtClose = false;  // the file is cut to `written` bytes when it is closed
-  std::uint64_t written = 0;
   std::string pending;
 };
 
 // Creates or empties `fileName` for writing; false when it cannot be created. A name holding a
-// NUL byte names no file.
+// NUL byte names no file. Emptying first means that a run stopped halfway leaves a file visibly
+// short, never one of full length that mixes two runs.
 bool openOutStream(OutStream& out, const std::string& fileName);
-
-// The same for a file that is written whole and then closed: an existing regular file is
-// written over in place and cut to the length written when it is closed, which leaves the
-// same file as emptying it first, without giving its pages back and taking new ones.
-bool openOutputFile(OutStream& out, const std::string& fileName);
 
 void put(OutStream& out, std::string_view text);
 void put(OutStream& out, char c);

@@ -4,6 +4,7 @@
 
 #include <charconv>
 
+#include "driver/file_conflicts.h"
 #include "driver/messages.h"
 #include "encoding/hex_text.h"
 
@@ -24,6 +25,7 @@ std::uint8_t hexByte(std::string_view digits) {
 }
 
 void writeTextOutput() {
+  refuseOutputOverRunFiles(state.outputFileName);
   switch (writeTextMemoryFile(state.outputFileName, state.startAddress, state.highestAddress,
                               state.memoryImage)) {
     case WriteResult::Ok:
@@ -35,13 +37,15 @@ void writeTextOutput() {
   }
 }
 
-// Both names are reported when either byte file cannot be created; each file that failed to
-// be written is named.
+// Both names are tested before either file is created. Both are reported when either byte file
+// cannot be created; each file that failed to be written is named.
 void writeByteOutput() {
+  const std::string hiName = hiFileName(state.outputFileName);
+  const std::string loName = loFileName(state.outputFileName);
+  refuseOutputOverRunFiles(hiName);
+  refuseOutputOverRunFiles(loName);
   const ByteFileResult result = writeByteFiles(state.outputFileName, state.startAddress,
                                                state.highestAddress, state.memoryImage);
-  const std::string hiName = "HI_" + state.outputFileName;
-  const std::string loName = "LO_" + state.outputFileName;
   if (result.hi == WriteResult::CreateFailed || result.lo == WriteResult::CreateFailed) {
     createErrors(hiName, loName);
   }
@@ -53,6 +57,19 @@ void writeByteOutput() {
 }
 
 }  // namespace
+
+std::string hiFileName(const std::string& outputName) {
+  return "HI_" + outputName;
+}
+
+std::string loFileName(const std::string& outputName) {
+  return "LO_" + outputName;
+}
+
+std::vector<std::string> outputFileNames() {
+  if (state.romOutput) return {state.outputFileName};
+  return {hiFileName(state.outputFileName), loFileName(state.outputFileName)};
+}
 
 void storeVectorBlock() {
   const Word block[] = {state.softwareInterruptVector,
@@ -73,7 +90,7 @@ void endPass1() {
 WriteResult writeTextMemoryFile(const std::string& fileName, Word first, Word last,
                                 const MemoryImage& image) {
   OutStream file;
-  if (!openOutputFile(file, fileName)) return WriteResult::CreateFailed;
+  if (!openOutStream(file, fileName)) return WriteResult::CreateFailed;
   // Lines are formatted a block at a time and handed to the stream a block at a time.
   constexpr std::size_t lineLength = 11;  // "M" + 4 digits + "=" + 4 digits + "\n"
   char block[lineLength * 512];
@@ -101,8 +118,8 @@ ByteFileResult writeByteFiles(const std::string& outputName, Word first, Word la
                               const MemoryImage& image) {
   OutStream hi;
   OutStream lo;
-  const bool hiOpen = openOutputFile(hi, "HI_" + outputName);
-  const bool loOpen = openOutputFile(lo, "LO_" + outputName);
+  const bool hiOpen = openOutStream(hi, hiFileName(outputName));
+  const bool loOpen = openOutStream(lo, loFileName(outputName));
   if (!hiOpen || !loOpen) {
     return {hiOpen ? WriteResult::Ok : WriteResult::CreateFailed,
             loOpen ? WriteResult::Ok : WriteResult::CreateFailed};
@@ -119,7 +136,7 @@ ByteFileResult writeByteFiles(const std::string& outputName, Word first, Word la
           loWritten ? WriteResult::Ok : WriteResult::WriteFailed};
 }
 
-void runPass5(std::int32_t linesRead) {
+void runPass5(std::int64_t linesRead) {
   toConsole("Starting parse part 5 of 5...");
   toLog("Pass 5/5");
   put(streams.console, "Done assembling at address ");

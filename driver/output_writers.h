@@ -4,6 +4,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "driver/assembly_state.h"
 
@@ -15,7 +16,13 @@ void storeVectorBlock();
 
 // Pass 5 up to the warning summary; a file that cannot be created or written ends the run.
 // `linesRead` counts every line pass 1 read, the one it stopped at included.
-void runPass5(std::int32_t linesRead);
+void runPass5(std::int64_t linesRead);
+
+// "HI_" or "LO_" before the whole output name, a directory part included.
+std::string hiFileName(const std::string& outputName);
+std::string loFileName(const std::string& outputName);
+// The files that pass 5 writes: the text memory file, or the HI and the LO file.
+std::vector<std::string> outputFileNames();
 
 enum class WriteResult { Ok, CreateFailed, WriteFailed };
 

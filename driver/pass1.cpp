@@ -81,13 +81,6 @@ void assembleInstruction(std::string_view line) {
         text.substr(0, mnemonicLength));
 }
 
-void endOfLine() {
-  ++state.lineNumber;
-  if (state.counterRunning) {
-    state.counterValue = static_cast<Word>(state.currentAddress - state.counterStart);
-  }
-}
-
 enum class LineOutcome { Done, EndPass };
 
 LineOutcome processLine(std::string_view line) {
@@ -115,6 +108,13 @@ LineOutcome processLine(std::string_view line) {
 
 }  // namespace
 
+void endOfLine() {
+  ++state.lineNumber;
+  if (state.counterRunning) {
+    state.counterValue = static_cast<Word>(state.currentAddress - state.counterStart);
+  }
+}
+
 std::size_t measureMnemonic(std::string_view text) {
   if (text == ";") return 1;
   if (text.empty() || text[0] == ' ' || text[0] == '\t') return 0;
@@ -124,7 +124,7 @@ std::size_t measureMnemonic(std::string_view text) {
   return text.size();
 }
 
-std::int32_t runPass1() {
+std::int64_t runPass1() {
   startPass1();
   std::string_view line;
   for (;;) {

@@ -7,7 +7,11 @@
 
 // Reads and assembles the source until its end, the end directive or the word limit; returns
 // the number of lines read.
-std::int32_t runPass1();
+std::int64_t runPass1();
+
+// The step after every line that is done: the next line number, and the counter brought up to
+// the location counter while it runs.
+void endOfLine();
 
 // The number of characters at the start of an instruction text that form its mnemonic.
 std::size_t measureMnemonic(std::string_view text);

@@ -3,6 +3,7 @@
 
 #include <new>
 
+#include "driver/file_conflicts.h"
 #include "driver/files.h"
 #include "driver/messages.h"
 #include "driver/output_writers.h"
@@ -35,19 +36,13 @@ void readCommandLine(const std::vector<std::string>& args) {
   state.warningsOff = args.size() > 5;
 }
 
-constexpr const char* logFileName = "asm.log";
-
-// Opening the log would empty the source, and reading it would feed the log without end. The
-// log is not open yet, so nothing is logged.
-void refuseSourceAsLog() {
-  if (!state.logEnabled || !sameFile(state.inputFileName, logFileName)) return;
-  errorExit({"Load error: Source file \"" + state.inputFileName + "\" is the log file!"}, {});
+// A log that cannot be created is not reported: its lines are lost and the run goes on.
+void openLog() {
+  if (state.logEnabled) openOutStream(streams.log, logFileName);
 }
 
-// A log that cannot be created is not reported: its lines are lost and the run goes on.
-void openLog(const std::vector<std::string>& args) {
+void writeLogHeader(const std::vector<std::string>& args) {
   if (!state.logEnabled) return;
-  openOutStream(streams.log, logFileName);
   streams.log.fill = '0';
   toLog("Kestrel Vexa Assembler v", state.versionString);
   toLog("Argument count: ", args.size());
@@ -61,10 +56,16 @@ void openLog(const std::vector<std::string>& args) {
   toLog("Output file:\t", state.outputFileName);
 }
 
-void openSource() {
-  if (!openLineReader(streams.source, state.inputFileName)) {
-    loadError(state.inputFileName);
-  }
+// The source is opened before the log header is written, so that a source that turns out to
+// be the log finds the log still empty; a source that cannot be opened is reported after the
+// header, which the log then holds with the error line.
+void openFiles(const std::vector<std::string>& args) {
+  refuseSourceNamedAsLog();
+  openLog();
+  const bool sourceOpen = openLineReader(streams.source, state.inputFileName);
+  refuseSourceOpenAsLog();
+  writeLogHeader(args);
+  if (!sourceOpen) loadError(state.inputFileName);
 }
 
 void endRun() {
@@ -85,10 +86,8 @@ int outOfMemory() {
 
 void assemble(const std::vector<std::string>& args) {
   readCommandLine(args);
-  refuseSourceAsLog();
-  openLog(args);
-  openSource();
-  const std::int32_t linesRead = runPass1();
+  openFiles(args);
+  const std::int64_t linesRead = runPass1();
   endPass1();
   resolveConstantReferences();
   resolveLabelReferences();

@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "driver/file_conflicts.h"
 #include "driver/files.h"
 #include "driver/messages.h"
 #include "encoding/encoder.h"
@@ -116,8 +117,9 @@ void writeSymbolFile() {
   }
   if (!state.symbolFileEnabled) return;
   const std::string path = symbolFilePath();
+  refuseSymbolFileOverRunFiles(path);
   OutStream file;
-  if (!openOutputFile(file, path)) {
+  if (!openOutStream(file, path)) {
     createError(path);
   }
   toConsole("Generating symbols file...");
