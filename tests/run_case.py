@@ -14,9 +14,19 @@ A case directory holds:
   memory_limit  (optional) the address space the program may use, in MiB. A sanitizer build
             cannot start under such a limit: with VXAS_SANITIZED=1 in the environment the
             case is skipped (exit status 77)
+  file_size_limit  (optional) the largest file the program may write, in bytes
+            (RLIMIT_FSIZE): a write past it fails as on a full disk. It also stops a run
+            that would write a file without end before it fills the disk
+  closed_descriptors  (optional) descriptor numbers, such as "0 2", closed when the program
+            starts; with 1 closed the program has no console and the expected stdout is empty
+  console_closed  (optional, its presence counts) the console is a pipe whose reading end is
+            closed, so every console write fails; the expected stdout is empty
 Every file in the working directory afterwards must be an unchanged file of in/ or a file
-of out/; a file of out/ that is missing is a failure. The program always sees "vxas" as its
-own name.
+of out/; a file of out/ that is missing is a failure, and so is an input that is gone. A
+symbolic link among the inputs (generate.py may make one, dangling or not) is compared as a
+link: afterwards it must be the same link, and it is never read through; the file it points
+to is checked under its own name. A file of out/ must be a file, not a link. The program
+always sees "vxas" as its own name.
 """
 import difflib
 import hashlib
@@ -34,12 +44,21 @@ def read(path):
 
 
 def files_under(root):
+    """The files and symbolic links under root by relative name; links are not followed."""
     found = {}
-    for dirpath, _dirs, names in os.walk(root):
-        for name in names:
+    for dirpath, dirs, names in os.walk(root):
+        links_to_dirs = [d for d in dirs if os.path.islink(os.path.join(dirpath, d))]
+        for name in names + links_to_dirs:
             full = os.path.join(dirpath, name)
             found[os.path.relpath(full, root).encode("utf-8", "surrogateescape")] = full
     return found
+
+
+def snapshot(path):
+    """What an input is: a link and where it points, or a file and its bytes."""
+    if os.path.islink(path):
+        return ("link", os.readlink(path))
+    return ("file", read(path))
 
 
 def show_difference(what, expected, actual):
@@ -77,18 +96,39 @@ def expected_outputs(case):
 SKIPPED = 77
 
 
-def memory_limiter(case):
-    """A function that limits the child's address space, or None."""
-    limit_file = os.path.join(case, "memory_limit")
-    if not os.path.exists(limit_file):
+def optional_number(case, name):
+    """The number in the case's file NAME, or None when there is no such file."""
+    path = os.path.join(case, name)
+    return int(read(path).strip()) if os.path.exists(path) else None
+
+
+def child_setup(case):
+    """A function that sets the child's limits and closes its descriptors before exec, or None.
+
+    It runs in the child after subprocess has put descriptors 0, 1 and 2 in place."""
+    memory = optional_number(case, "memory_limit")
+    file_size = optional_number(case, "file_size_limit")
+    closed_file = os.path.join(case, "closed_descriptors")
+    closed = []
+    if os.path.exists(closed_file):
+        closed = [int(word) for word in read(closed_file).split()]
+    if memory is None and file_size is None and not closed:
         return None
-    limit = int(read(limit_file).strip()) * 1024 * 1024
-    return lambda: resource.setrlimit(resource.RLIMIT_AS, (limit, limit))
+
+    def setup():
+        if memory is not None:
+            limit = memory * 1024 * 1024
+            resource.setrlimit(resource.RLIMIT_AS, (limit, limit))
+        if file_size is not None:
+            resource.setrlimit(resource.RLIMIT_FSIZE, (file_size, file_size))
+        for fd in closed:
+            os.close(fd)
+    return setup
 
 
 def run(vxas, case):
-    limiter = memory_limiter(case)
-    if limiter and os.environ.get("VXAS_SANITIZED") == "1":
+    if (os.path.exists(os.path.join(case, "memory_limit"))
+            and os.environ.get("VXAS_SANITIZED") == "1"):
         print("skipped: a sanitizer build cannot run under an address-space limit")
         return SKIPPED
     args_file = os.path.join(case, "args")
@@ -101,10 +141,23 @@ def run(vxas, case):
         generator = os.path.join(case, "generate.py")
         if os.path.exists(generator):
             subprocess.run([sys.executable, os.path.abspath(generator)], cwd=work, check=True)
-        inputs = {rel: read(full) for rel, full in files_under(work).items()}
-        proc = subprocess.run([b"vxas"] + args, executable=vxas, cwd=work,
-                              stdin=subprocess.DEVNULL, capture_output=True, timeout=120,
-                              preexec_fn=limiter)
+        inputs = {rel: snapshot(full) for rel, full in files_under(work).items()}
+        # A console without a reader: the pipe's reading end is closed before the run.
+        console = subprocess.PIPE
+        if os.path.exists(os.path.join(case, "console_closed")):
+            reader, console = os.pipe()
+            os.close(reader)
+        try:
+            proc = subprocess.run([b"vxas"] + args, executable=vxas, cwd=work,
+                                  stdin=subprocess.DEVNULL, stdout=console,
+                                  stderr=subprocess.PIPE, timeout=120,
+                                  preexec_fn=child_setup(case))
+        except subprocess.TimeoutExpired:
+            print("--- the program did not end within 120 seconds")
+            return failures + 1
+        finally:
+            if console != subprocess.PIPE:
+                os.close(console)
         if proc.stderr:
             print("--- the program wrote to the error stream:")
             print(proc.stderr.decode("utf-8", "replace")[:2000])
@@ -114,8 +167,9 @@ def run(vxas, case):
             print(f"--- exit status: expected {want_status}, got {proc.returncode}")
             failures += 1
         want_stdout = read(os.path.join(case, "stdout"))
-        if proc.stdout != want_stdout:
-            show_difference("stdout", want_stdout, proc.stdout)
+        got_stdout = proc.stdout or b""
+        if got_stdout != want_stdout:
+            show_difference("stdout", want_stdout, got_stdout)
             failures += 1
         expected = expected_outputs(case)
         actual = files_under(work)
@@ -123,6 +177,10 @@ def run(vxas, case):
             name = rel.decode("utf-8", "surrogateescape")
             if rel not in actual:
                 print(f"--- expected file {name} was not written")
+                failures += 1
+                continue
+            if os.path.islink(actual[rel]):
+                print(f"--- expected file {name} is a symbolic link")
                 failures += 1
                 continue
             got = read(actual[rel])
@@ -141,9 +199,13 @@ def run(vxas, case):
             if rel not in inputs:
                 print(f"--- unexpected file {name} was written")
                 failures += 1
-            elif read(full) != inputs[rel]:
-                print(f"--- input file {name} was changed")
+            elif snapshot(full) != inputs[rel]:
+                kind = "link" if inputs[rel][0] == "link" else "file"
+                print(f"--- input {kind} {name} was changed")
                 failures += 1
+        for rel in sorted(set(inputs) - set(actual) - set(expected)):
+            print(f"--- input {rel.decode('utf-8', 'surrogateescape')} is gone")
+            failures += 1
     return failures
 
 
