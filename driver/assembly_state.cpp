@@ -1,8 +1,21 @@
 // The one instance of the assembly state and its reset.
 #include "driver/assembly_state.h"
 
+#include <unistd.h>
+
 AssemblyState state;
 RunStreams streams;
+
+void SymbolTable::append(std::string_view name, Word value, std::int32_t useCount) {
+  names.push_back(name);
+  values.push_back(value);
+  useCounts.push_back(useCount);
+}
+
+void TokenList::append(std::string_view name, Word address) {
+  names.push_back(name);
+  addresses.push_back(address);
+}
 
 void resetAssemblyState() {
   static const AssemblyState initial{};
@@ -11,19 +24,8 @@ void resetAssemblyState() {
   closeLineReader(streams.source);
   // Pass 5 leaves the console zero-filled; the next assembly starts blank-filled again.
   streams.console.fd = 1;
+  streams.console.writeCall = ::write;
   streams.console.fill = ' ';
   streams.console.failed = false;
   streams.console.pending.clear();
-}
-
-void appendLabel(std::string_view name, Word address, std::int32_t useCount) {
-  state.labelNames.push_back(name);
-  state.labelAddresses.push_back(address);
-  state.labelUseCounts.push_back(useCount);
-}
-
-void appendConstant(std::string_view name, Word value, std::int32_t useCount) {
-  state.constantNames.push_back(name);
-  state.constantValues.push_back(value);
-  state.constantUseCounts.push_back(useCount);
 }

@@ -8,20 +8,43 @@
 #include <string_view>
 #include <vector>
 
-#include "driver/files.h"
-#include "driver/name_list.h"
-#include "driver/out_stream.h"
-
-using Word = std::uint16_t;
+#include "encoding/encoder_results.h"
+#include "encoding/word.h"
+#include "fileio/line_reader.h"
+#include "fileio/name_list.h"
+#include "fileio/out_stream.h"
 
 inline constexpr Word defaultOrigin = 0x2000;
 inline constexpr std::size_t addressSpaceWords = 65536;
+
+// Every word of the address space, indexed by address.
+using MemoryImage = std::array<Word, addressSpaceWords>;
+
+// A label or a constant table: entry k is a name, its address or value, and the number of
+// references resolved to it. Entry 0 of both tables is "AssembleAddress".
+struct SymbolTable {
+  NameList names;
+  std::vector<Word> values;
+  std::vector<std::int32_t> useCounts;
+
+  // Appends to the three sequences at once, so that they never drift apart.
+  void append(std::string_view name, Word value, std::int32_t useCount);
+};
+
+// References to patch: entry k of the names belongs to entry k of the addresses, the word that
+// receives the symbol's value.
+struct TokenList {
+  NameList names;
+  std::vector<Word> addresses;
+
+  void append(std::string_view name, Word address);
+};
 
 struct AssemblyState {
   // No initializer of its own: every instance has static storage or is value-initialized
   // (AssemblyState{}), so the image starts as zeros without being written at start-up, and
   // untouched pages of it cost nothing.
-  std::array<Word, addressSpaceWords> memoryImage;
+  MemoryImage memoryImage;
   Word currentAddress = defaultOrigin;
   Word startAddress = defaultOrigin;
   Word highestAddress = 0;
@@ -36,35 +59,16 @@ struct AssemblyState {
   Word counterStart = 0;
   Word counterValue = 0;
 
-  // Label and constant tables: parallel sequences, always appended together.
-  NameList labelNames;
-  std::vector<Word> labelAddresses;
-  std::vector<std::int32_t> labelUseCounts;
-  NameList constantNames;
-  std::vector<Word> constantValues;
-  std::vector<std::int32_t> constantUseCounts;
+  SymbolTable labels;     // values are addresses
+  SymbolTable constants;  // values are the constants' values
 
-  // References to patch: entry k of a name list belongs to entry k of its address list.
-  NameList labelTokenNames;
-  std::vector<Word> labelTokenAddresses;
-  NameList constantTokenNames;
-  std::vector<Word> constantTokenAddresses;
+  TokenList labelTokens;     // "/" references
+  TokenList constantTokens;  // "\" references
 
   std::vector<Word> breakpoints;
 
-  // Encoder results, written by every call of the encoder.
-  Word encOpcode = 0;
-  bool encHasOperand = false;
-  Word encOperand = 0;
-  bool encSymbolic = false;
-  bool encConstantRef = false;
-  bool encInvalid = false;
-  // Operand faults the instruction table cannot express: pass 1 turns them into errors.
-  bool encMissingOperand = false;
-  bool encBadNumber = false;
-  std::string encBadNumberText;
-
-  bool tokenNotFound = false;
+  EncoderResults encoder;
+  bool tokenNotFound = false;  // set by the latest lookup that found nothing
 
   std::string inputFileName;
   std::string outputFileName;
@@ -97,7 +101,3 @@ extern RunStreams streams;
 
 // Back to the initial values and closed streams, so that each assembly starts clean.
 void resetAssemblyState();
-
-// Appends an entry to the label or constant table, to all three sequences at once.
-void appendLabel(std::string_view name, Word address, std::int32_t useCount);
-void appendConstant(std::string_view name, Word value, std::int32_t useCount);

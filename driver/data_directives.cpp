@@ -4,8 +4,11 @@
 
 #include <string>
 
+#include "driver/assembly_state.h"
+#include "driver/line_messages.h"
 #include "driver/messages.h"
-#include "encoding/encoder.h"
+#include "encoding/number_syntax.h"
+#include "encoding/separators.h"
 
 namespace {
 
@@ -21,14 +24,9 @@ void storeCharacter(char c) {
 // The reference pair is appended together; pass 2 or 3 fills the word in.
 void dataReference(std::string_view operand) {
   const std::string_view name = untilSeparator(operand.substr(1));
-  state.encSymbolic = true;
-  if (operand[0] == '\\') {
-    state.constantTokenNames.push_back(name);
-    state.constantTokenAddresses.push_back(state.currentAddress);
-  } else {
-    state.labelTokenNames.push_back(name);
-    state.labelTokenAddresses.push_back(state.currentAddress);
-  }
+  state.encoder.encSymbolic = true;
+  TokenList& tokens = operand[0] == '\\' ? state.constantTokens : state.labelTokens;
+  tokens.append(name, state.currentAddress);
   storeWord(0);
   toLog("Marked address for token");
 }
@@ -36,7 +34,7 @@ void dataReference(std::string_view operand) {
 void dataWord(std::string_view operand) {
   if (operand[0] == '/' || operand[0] == '\\') return dataReference(operand);
   const std::int32_t value = requireNumber(operand);
-  state.encSymbolic = false;
+  state.encoder.encSymbolic = false;
   storeWord(static_cast<Word>(value));
   toLog("Inserted value ", Dollar{value});
 }
@@ -67,11 +65,11 @@ void dataString(std::string_view operand) {
 void dataConstant(std::string_view operand) {
   const std::size_t equals = operand.find('=');
   if (equals == std::string_view::npos || equals + 1 == operand.size()) {
-    lineError("\tERROR: Unspecified constant value", "\tConstant directive with no value");
+    lineError(noConstantValue);
   }
   const std::string_view name = operand.substr(0, equals);
   const std::int32_t value = requireNumber(operand.substr(equals + 1));
-  appendConstant(name, static_cast<Word>(value), 0);
+  state.constants.append(name, static_cast<Word>(value), 0);
   toLog("Created constant \"", name, "\" with value of ", Dollar{value});
 }
 

@@ -5,62 +5,70 @@
 #include <array>
 #include <string>
 
+#include "driver/assembly_state.h"
 #include "driver/data_directives.h"
+#include "driver/line_messages.h"
 #include "driver/messages.h"
 #include "driver/symbol_files.h"
-#include "encoding/encoder.h"
+#include "encoding/separators.h"
 
 namespace {
 
-struct LineErrorText {
-  std::string_view console;
-  std::string_view log;
-};
-
-constexpr LineErrorText noAddress{"\tERROR: Unspecified address",
-                                  "\tOrigin directive with no address"};
-constexpr LineErrorText noRelative{"\tERROR: Unspecified relative",
-                                   "\tRelative directive with no value"};
-constexpr LineErrorText noLimit{"\tERROR: Filesize cannot be unlimited!",
-                                "\tLimit directive with no value"};
-constexpr LineErrorText noOutputName{"\tERROR: Unspecified filename",
-                                     "\tOutput directive with no name"};
-constexpr LineErrorText noSymbolsName{"\tERROR: Unspecified filename",
-                                      "\tSymbols directive with no name"};
-
-[[noreturn]] void raise(const LineErrorText& error) {
-  lineError(error.console, error.log);
+// The first token of an argument: up to its first blank, TAB or ";" after position 0, keeping a
+// separator that is the argument's last character; empty when the argument begins with a
+// separator and goes on after it.
+std::string_view valueToken(std::string_view argument) {
+  if (argument.empty()) return argument;
+  if (isSeparator(argument[0])) return argument.size() > 1 ? std::string_view{} : argument;
+  const std::size_t k = untilSeparator(argument.substr(1)).size() + 1;
+  if (k >= argument.size() - 1) return argument;
+  return argument.substr(0, k);
 }
 
-// The argument starts one character past the name: that character is passed over, whatever it is.
-std::string_view argumentAfter(std::string_view text, std::size_t nameLength) {
-  return nameLength + 1 < text.size() ? text.substr(nameLength + 1) : std::string_view{};
-}
-
-std::int32_t valueOf(std::string_view argument, const LineErrorText& ifEmpty) {
+std::int32_t valueOf(std::string_view argument, const LineText& ifEmpty) {
   const std::string_view token = valueToken(argument);
-  if (token.empty()) raise(ifEmpty);
+  if (token.empty()) lineError(ifEmpty);
   return requireNumber(token);
 }
 
+// The on/off directives: one flag each, and a log line that says what was set.
+template <class... LogParts>
+void setFlag(bool& flag, bool value, const LogParts&... logParts) {
+  flag = value;
+  toLog(logParts...);
+}
+
 void literalDirective(std::string_view) {
-  state.literalMode = true;
-  toLog("Switched to literal mode");
+  setFlag(state.literalMode, true, "Switched to literal mode");
 }
-
 void generalDirective(std::string_view) {
-  state.literalMode = false;
-  toLog("Switched to general mode");
+  setFlag(state.literalMode, false, "Switched to general mode");
 }
-
 void dovecDirective(std::string_view) {
-  state.vectorStorage = true;
-  toLog("Enabled vector storage");
+  setFlag(state.vectorStorage, true, "Enabled vector storage");
 }
-
 void novecDirective(std::string_view) {
-  state.vectorStorage = false;
-  toLog("Disabled vector storage");
+  setFlag(state.vectorStorage, false, "Disabled vector storage");
+}
+void cstartDirective(std::string_view) {
+  state.counterStart = state.currentAddress;
+  setFlag(state.counterRunning, true, "Started counting");
+}
+void cstopDirective(std::string_view) {
+  setFlag(state.counterRunning, false, "Stopped counting");
+}
+void nowarnDirective(std::string_view) {
+  setFlag(state.warningsOff, true, "Disabled warnings");
+}
+void dowarnDirective(std::string_view) {
+  setFlag(state.warningsOff, false, "Enabled warnings");
+}
+void nosymDirective(std::string_view) {
+  setFlag(state.symbolFileEnabled, false, "Disabled symbol file exporting");
+}
+void dosymDirective(std::string_view) {
+  setFlag(state.symbolFileEnabled, true,
+          "Enabled symbol file exporting. Filename: ", state.outputFileName, ".SYM");
 }
 
 void setVector(Word& vector, std::string_view what) {
@@ -98,58 +106,48 @@ void endDirective(std::string_view) {
   toLog("Stopped assembling");
 }
 
-void orgDirective(std::string_view text) {
-  const std::int32_t value = valueOf(argumentAfter(text, 3), noAddress);
+// The highest address normally mapped as RAM; an origin at or below it is warned about.
+constexpr Word ramEnd = 0x1FFF;
+
+void orgDirective(std::string_view argument) {
+  const std::int32_t value = valueOf(argument, noAddress);
   const Word origin = static_cast<Word>(value);
-  if (value < std::int32_t{state.currentAddress}) {
-    lineWarning("\tWARN: Origin changed to address lower than current!",
-                "\tOrigin moved before previous address");
-  }
-  if (origin <= 0x1FFF) {
-    lineWarning("\tWARN: Origin changed to address normally in RAM!",
-                "\tOrigin moved to address normally mapped as RAM");
-  }
+  if (value < std::int32_t{state.currentAddress}) lineWarning(originBelowCurrent);
+  if (origin <= ramEnd) lineWarning(originInRam);
   state.currentAddress = origin;
   toLog("Moved origin to ", Dollar{state.currentAddress});
 }
 
-// The value is converted before the sign is tested.
-void relDirective(std::string_view text) {
-  const char sign = text[4];
-  const std::int32_t value = requireNumber(text.substr(5));
-  if (sign != '+' && sign != '-') {
-    lineError("\tERROR: Invalid sign",
-              "\tRelative directive with invalid sign \"" + std::string(1, sign) + "\"");
-  }
+// The sign comes first, then the value; the value is converted before the sign is tested.
+void relDirective(std::string_view argument) {
+  const char sign = argument[0];
+  const std::int32_t value = requireNumber(argument.substr(1));
+  if (sign != '+' && sign != '-') invalidSignError(sign);
   const Word distance = static_cast<Word>(value);
   state.currentAddress = static_cast<Word>(sign == '+' ? state.currentAddress + distance
                                                        : state.currentAddress - distance);
   toLog("Relative jump ", sign, Dollar{value}, " addresses to ", Dollar{state.currentAddress});
 }
 
-void limDirective(std::string_view text) {
-  state.wordLimit = static_cast<Word>(valueOf(argumentAfter(text, 3), noLimit));
+void limDirective(std::string_view argument) {
+  state.wordLimit = static_cast<Word>(valueOf(argument, noLimit));
   toLog("Set filesize limit to ", Dollar{state.wordLimit}, " words");
 }
 
-void outsymDirective(std::string_view text) {
-  const std::string_view name = argumentAfter(text, 6);
+void outsymDirective(std::string_view name) {
   toConsole("Symbol filename changed from to ", name);
   state.symbolFileName = std::string(name);
   state.symbolFileNameSet = true;
   toLog("Set symbol filename to ", name);
 }
 
-// The blank belongs to the name "out ", so the file name begins right after it.
-void outDirective(std::string_view text) {
-  const std::string_view name = argumentAfter(text, 3);
+void outDirective(std::string_view name) {
   toConsole("Filename changed from ", state.outputFileName, " to ", name);
   state.outputFileName = std::string(name);
   toLog("Set filename to ", state.outputFileName);
 }
 
-void messDirective(std::string_view text) {
-  const std::string_view message = argumentAfter(text, 4);
+void messDirective(std::string_view message) {
   toConsole("VXAS: ", message);
   toLog("Message: ", message);
 }
@@ -173,17 +171,6 @@ void freeDirective(std::string_view) {
   toLog("Free words before address limit: ", free);
 }
 
-void cstartDirective(std::string_view) {
-  state.counterRunning = true;
-  state.counterStart = state.currentAddress;
-  toLog("Started counting");
-}
-
-void cstopDirective(std::string_view) {
-  state.counterRunning = false;
-  toLog("Stopped counting");
-}
-
 void cresetDirective(std::string_view) {
   state.counterValue = 0;
   state.counterStart = state.currentAddress;
@@ -196,22 +183,9 @@ void cshowDirective(std::string_view) {
   toLog("Counter value is ", Dollar{state.counterValue}, " bytes");
 }
 
-void nowarnDirective(std::string_view) {
-  state.warningsOff = true;
-  toLog("Disabled warnings");
-}
-
-void dowarnDirective(std::string_view) {
-  state.warningsOff = false;
-  toLog("Enabled warnings");
-}
-
 void breakDirective(std::string_view) {
   state.breakpoints.push_back(state.currentAddress);
-  if (!state.romOutput) {
-    lineWarning("\tWARN: BIN/CROM files cannot contain breakpoints!",
-                "\tBreakpoints cannot be inserted into binaries or CROM files");
-  }
+  if (!state.romOutput) lineWarning(breakpointInByteFiles);
   toLog("Inserted breakpoint at $", Hex4{state.currentAddress}, " [",
         Padded{state.currentAddress, 5}, ']');
 }
@@ -221,82 +195,73 @@ void binaryDirective(std::string_view) {
   toLog(state.romOutput ? "Exporting as CROM" : "Exporting as BIN");
 }
 
-void nosymDirective(std::string_view) {
-  state.symbolFileEnabled = false;
-  toLog("Disabled symbol file exporting");
-}
-
-void dosymDirective(std::string_view) {
-  state.symbolFileEnabled = true;
-  toLog("Enabled symbol file exporting. Filename: ", state.outputFileName, ".SYM");
-}
-
-void symbolsDirective(std::string_view text) {
-  const std::string fileName(argumentAfter(text, 7));
-  toLog("Loading symbols from ", fileName);
-  loadSymbolFile(fileName);
+void symbolsDirective(std::string_view fileName) {
+  const std::string name(fileName);
+  toLog("Loading symbols from ", name);
+  loadSymbolFile(name);
 }
 
 struct Directive {
   std::string_view name;
-  std::size_t mustExceed;  // the directive text must be longer than this
-  const LineErrorText* tooShort;
-  void (*handler)(std::string_view text);
+  void (*handler)(std::string_view argument);
+  // An argument shorter than this is the error `tooShort`, raised before anything else.
+  std::size_t shortestArgument = 0;
+  const LineText* tooShort = nullptr;
+  bool endsPass = false;
 };
 
+// Tried in this order; no name is the beginning of another.
 constexpr std::array<Directive, 31> kDirectives{{
-    {"literal", 0, nullptr, literalDirective},
-    {"general", 0, nullptr, generalDirective},
-    {"dovec", 0, nullptr, dovecDirective},
-    {"novec", 0, nullptr, novecDirective},
-    {"reset", 0, nullptr, resetDirective},
-    {"int1", 0, nullptr, int1Directive},
-    {"int2", 0, nullptr, int2Directive},
-    {"ints", 0, nullptr, intsDirective},
-    {"start", 0, nullptr, startDirective},
-    {"align", 0, nullptr, alignDirective},
-    {"end", 0, nullptr, endDirective},
-    {"org", 4, &noAddress, orgDirective},
-    {"rel", 5, &noRelative, relDirective},
-    {"lim", 5, &noLimit, limDirective},
-    {"outsym", 8, &noOutputName, outsymDirective},
-    {"out ", 5, &noOutputName, outDirective},
-    {"mess", 0, nullptr, messDirective},
-    {"addr", 0, nullptr, addrDirective},
-    {"lfree", 0, nullptr, lfreeDirective},
-    {"free", 0, nullptr, freeDirective},
-    {"cstart", 0, nullptr, cstartDirective},
-    {"cstop", 0, nullptr, cstopDirective},
-    {"creset", 0, nullptr, cresetDirective},
-    {"cshow", 0, nullptr, cshowDirective},
-    {"nowarn", 0, nullptr, nowarnDirective},
-    {"dowarn", 0, nullptr, dowarnDirective},
-    {"break", 0, nullptr, breakDirective},
-    {"binary", 0, nullptr, binaryDirective},
-    {"nosym", 0, nullptr, nosymDirective},
-    {"dosym", 0, nullptr, dosymDirective},
-    {"symbols", 9, &noSymbolsName, symbolsDirective},
+    {"literal", literalDirective},
+    {"general", generalDirective},
+    {"dovec", dovecDirective},
+    {"novec", novecDirective},
+    {"reset", resetDirective},
+    {"int1", int1Directive},
+    {"int2", int2Directive},
+    {"ints", intsDirective},
+    {"start", startDirective},
+    {"align", alignDirective},
+    {"end", endDirective, 0, nullptr, true},
+    {"org", orgDirective, 1, &noAddress},
+    {"rel", relDirective, 2, &noRelative},  // the sign and at least one character of value
+    {"lim", limDirective, 2, &noLimit},
+    {"outsym", outsymDirective, 2, &noOutputName},
+    {"out ", outDirective, 2, &noOutputName},
+    {"mess", messDirective},
+    {"addr", addrDirective},
+    {"lfree", lfreeDirective},
+    {"free", freeDirective},
+    {"cstart", cstartDirective},
+    {"cstop", cstopDirective},
+    {"creset", cresetDirective},
+    {"cshow", cshowDirective},
+    {"nowarn", nowarnDirective},
+    {"dowarn", dowarnDirective},
+    {"break", breakDirective},
+    {"binary", binaryDirective},
+    {"nosym", nosymDirective},
+    {"dosym", dosymDirective},
+    {"symbols", symbolsDirective, 2, &noSymbolsName},
 }};
+
+// The argument starts one character past the name: that character is passed over, whatever it
+// is. A name that ends in a blank ("out ") holds its passed-over character.
+std::string_view argumentOf(std::string_view text, std::string_view name) {
+  const std::size_t start = name.ends_with(' ') ? name.size() : name.size() + 1;
+  return start < text.size() ? text.substr(start) : std::string_view{};
+}
 
 }  // namespace
 
-std::string_view valueToken(std::string_view argument) {
-  if (argument.empty()) return argument;
-  if (isSeparator(argument[0])) return argument.size() > 1 ? std::string_view{} : argument;
-  const std::size_t k = untilSeparator(argument.substr(1)).size() + 1;
-  if (k >= argument.size() - 1) return argument;
-  return argument.substr(0, k);
-}
-
 DirectiveOutcome handleDirective(std::string_view text) {
-  if (text.size() <= 2) {
-    lineError("\tERROR: Invalid directive " + std::string(text) + "!", "\tDirective too short");
-  }
+  if (text.size() <= 2) invalidDirectiveError(text);
   for (const Directive& directive : kDirectives) {
     if (!text.starts_with(directive.name)) continue;
-    if (directive.tooShort && text.size() <= directive.mustExceed) raise(*directive.tooShort);
-    directive.handler(text);
-    return directive.handler == endDirective ? DirectiveOutcome::EndPass : DirectiveOutcome::Done;
+    const std::string_view argument = argumentOf(text, directive.name);
+    if (argument.size() < directive.shortestArgument) lineError(*directive.tooShort);
+    directive.handler(argument);
+    return directive.endsPass ? DirectiveOutcome::EndPass : DirectiveOutcome::Done;
   }
   // A line that is no directive at all leaves the log prefix alone on its log line.
   if (!assembleDataDirective(text)) toLog();

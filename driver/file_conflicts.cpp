@@ -2,10 +2,12 @@
 // socket holds nothing that a second writer could destroy.
 #include "driver/file_conflicts.h"
 
+#include <optional>
+
 #include "driver/assembly_state.h"
-#include "driver/files.h"
 #include "driver/messages.h"
 #include "driver/output_writers.h"
+#include "fileio/file_identity.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "driver/files.h"
 #include "driver/run.h"
+#include "fileio/file_identity.h"
 
 namespace {
 

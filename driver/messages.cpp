@@ -1,8 +1,6 @@
 // How the assembler writes to the console and the log.
 #include "driver/messages.h"
 
-#include "encoding/encoder.h"
-
 void put(OutStream& out, Hex4 h) {
   putHex(out, static_cast<std::uint32_t>(h.value), 4);
 }
@@ -112,36 +110,22 @@ void symbolFileIsOutputError(const std::string& fileName) {
             "Error: Specified symbol file is an output file");
 }
 
-namespace {
-
-std::string tagged(std::string_view text) {
-  std::string line = "L";
-  line += std::to_string(state.lineNumber);
-  line += text;
-  return line;
+void tokenCountError(std::size_t names, std::size_t addresses) {
+  errorExit({"ERROR: Number of constant name tokens is different from constant address tokens!"},
+            "Constant name tokens " + std::to_string(names) +
+                " is different from constant address tokens " + std::to_string(addresses));
 }
 
-}  // namespace
-
-void lineError(std::string_view consoleText, std::string_view logText, LogOrder order) {
-  errorExit({tagged(consoleText)}, tagged(logText), order);
+void undefinedSymbolError(std::string_view kind, std::string_view name) {
+  const std::string kindText(kind);
+  const std::string quoted = "\"" + std::string(name) + "\"";
+  errorExit({"Error: Undefined " + kindText + " " + quoted},
+            "No " + kindText + " named " + quoted + " could be found in the token table.");
 }
 
-void invalidNumberError(std::string_view token, std::string_view where) {
-  std::string quoted = "\"";
-  quoted.append(token).append("\"").append(where);
-  lineError("\tERROR: Invalid number " + quoted + "!", "\tInvalid number " + quoted);
-}
-
-std::int32_t requireNumber(std::string_view numberText) {
-  const auto value = parseNumber(numberText);
-  if (!value) invalidNumberError(untilSeparator(numberText));
-  return *value;
-}
-
-void lineWarning(std::string_view consoleText, std::string_view logText) {
-  if (state.warningsOff) return;
-  toConsole(LineTag{}, consoleText);
-  toLog(LineTag{}, logText);
+void unusedSymbolWarning(std::string_view kind, std::string_view name, std::size_t position,
+                         Word value) {
   ++state.warningCount;
+  if (!state.warningsOff) toConsole("WARN: Unused ", kind, " \"", name, "\"!");
+  toLog("WARN: Unused ", kind, " \"", name, "\" with ID ", position, " and value ", Dollar{value});
 }

@@ -1,7 +1,9 @@
 // How the assembler writes to the console and the log: the number forms, the line tag, the
-// log line prefix, warnings and the one error exit.
+// log line prefix, the one error exit, and the errors and warnings that are not about a source
+// line (those are in line_messages.h).
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <initializer_list>
 #include <string>
@@ -80,16 +82,9 @@ enum class LogOrder { ConsoleFirst, LogFirst };
 [[noreturn]] void outputIsLogError(const std::string& fileName);
 [[noreturn]] void symbolFileIsOutputError(const std::string& fileName);
 
-// The error of a source line: the line tag before both texts (each begins with a TAB).
-[[noreturn]] void lineError(std::string_view consoleText, std::string_view logText,
-                            LogOrder order = LogOrder::ConsoleFirst);
-
-// A number that does not convert, named by `token`; `where` follows the token in both texts.
-[[noreturn]] void invalidNumberError(std::string_view token, std::string_view where = {});
-
-// parseNumber of `numberText`, or the invalid-number error naming the text up to its first
-// blank, TAB or ";".
-std::int32_t requireNumber(std::string_view numberText);
-
-// A counted warning about the current source line, held back entirely while warnings are off.
-void lineWarning(std::string_view consoleText, std::string_view logText);
+// Errors and warnings of the resolution passes.
+[[noreturn]] void tokenCountError(std::size_t names, std::size_t addresses);
+[[noreturn]] void undefinedSymbolError(std::string_view kind, std::string_view name);
+// An unused symbol is always counted and logged; its console line obeys warnings off.
+void unusedSymbolWarning(std::string_view kind, std::string_view name, std::size_t position,
+                         Word value);

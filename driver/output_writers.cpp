@@ -2,15 +2,18 @@
 // files, from the start address to the highest address.
 #include "driver/output_writers.h"
 
-#include <charconv>
-
 #include "driver/file_conflicts.h"
 #include "driver/messages.h"
 #include "encoding/hex_text.h"
 
 namespace {
 
+// The vector block: six words at the top of memory, two of them fixed.
 constexpr Word vectorBlockStart = 0xFFFA;
+constexpr std::size_t vectorBlockWords = 6;
+constexpr Word vectorFixedWord1 = 0x41FF;
+constexpr Word vectorFixedWord2 = 0x0100;
+constexpr Word topAddress = 0xFFFF;
 
 // The address runs wider than a word, so a range that ends at 0xFFFF ends after it.
 template <class WriteWord>
@@ -18,10 +21,18 @@ void forEachWord(Word first, Word last, const MemoryImage& image, WriteWord writ
   for (std::uint32_t a = first; a <= last; ++a) write(static_cast<Word>(a), image[a]);
 }
 
-std::uint8_t hexByte(std::string_view digits) {
-  unsigned value = 0;
-  std::from_chars(digits.data(), digits.data() + digits.size(), value, 16);
-  return static_cast<std::uint8_t>(value);
+// Whatever the source placed at these six addresses is replaced.
+void storeVectorBlock() {
+  const Word block[vectorBlockWords] = {state.softwareInterruptVector,
+                                        state.interrupt1Vector,
+                                        state.interrupt2Vector,
+                                        vectorFixedWord1,
+                                        vectorFixedWord2,
+                                        state.resetVector};
+  for (std::size_t i = 0; i < vectorBlockWords; ++i) {
+    state.memoryImage[vectorBlockStart + i] = block[i];
+  }
+  state.highestAddress = topAddress;
 }
 
 void writeTextOutput() {
@@ -71,17 +82,6 @@ std::vector<std::string> outputFileNames() {
   return {hiFileName(state.outputFileName), loFileName(state.outputFileName)};
 }
 
-void storeVectorBlock() {
-  const Word block[] = {state.softwareInterruptVector,
-                        state.interrupt1Vector,
-                        state.interrupt2Vector,
-                        0x41FF,
-                        0x0100,
-                        state.resetVector};
-  for (Word i = 0; i < 6; ++i) state.memoryImage[vectorBlockStart + i] = block[i];
-  state.highestAddress = 0xFFFF;
-}
-
 void endPass1() {
   if (state.currentAddress > state.highestAddress) state.highestAddress = state.currentAddress;
   if (state.vectorStorage) storeVectorBlock();
@@ -112,8 +112,6 @@ WriteResult writeTextMemoryFile(const std::string& fileName, Word first, Word la
   return closeOutStream(file) ? WriteResult::Ok : WriteResult::WriteFailed;
 }
 
-// Each word's bytes are read back from its four hexadecimal digits: the first two are the
-// high byte, the last two the low byte.
 ByteFileResult writeByteFiles(const std::string& outputName, Word first, Word last,
                               const MemoryImage& image) {
   OutStream hi;
@@ -125,10 +123,8 @@ ByteFileResult writeByteFiles(const std::string& outputName, Word first, Word la
             loOpen ? WriteResult::Ok : WriteResult::CreateFailed};
   }
   forEachWord(first, last, image, [&hi, &lo](Word, Word word) {
-    char digits[4];
-    writeHex4(digits, word);
-    put(hi, static_cast<char>(hexByte(std::string_view(digits, 2))));
-    put(lo, static_cast<char>(hexByte(std::string_view(digits + 2, 2))));
+    put(hi, static_cast<char>(word >> 8));
+    put(lo, static_cast<char>(word & 0xFF));
   });
   const bool hiWritten = closeOutStream(hi);
   const bool loWritten = closeOutStream(lo);

@@ -1,18 +1,14 @@
 // The end of pass 1 with the vector block, and pass 5 with the output files.
 #pragma once
 
-#include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
 
 #include "driver/assembly_state.h"
 
-using MemoryImage = std::array<Word, addressSpaceWords>;
-
 // The settled highest address and, with vector storage on, the vector block.
 void endPass1();
-void storeVectorBlock();
 
 // Pass 5 up to the warning summary; a file that cannot be created or written ends the run.
 // `linesRead` counts every line pass 1 read, the one it stopped at included.

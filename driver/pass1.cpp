@@ -4,10 +4,13 @@
 
 #include <string>
 
+#include "driver/assembly_state.h"
 #include "driver/directives.h"
-#include "driver/files.h"
+#include "driver/line_messages.h"
 #include "driver/messages.h"
 #include "encoding/encoder.h"
+#include "encoding/separators.h"
+#include "fileio/line_reader.h"
 
 namespace {
 
@@ -16,8 +19,8 @@ constexpr std::size_t shortLineLength = 2;
 void startPass1() {
   toConsole("Starting parse part 1 of 5...");
   toLog("Pass 1/5");
-  appendLabel("AssembleAddress", 0, 1);
-  appendConstant("AssembleAddress", 0, 1);
+  state.labels.append("AssembleAddress", 0, 1);
+  state.constants.append("AssembleAddress", 0, 1);
   state.lineNumber = 1;
   state.warningCount = 0;
   state.literalMode = true;
@@ -40,44 +43,51 @@ void assembleLabel(std::string_view line) {
   const std::size_t colon = line.find(':');
   const std::string_view name =
       colon == std::string_view::npos ? line.substr(0, line.size() - 1) : line.substr(0, colon);
-  appendLabel(name, state.currentAddress, 0);
+  state.labels.append(name, state.currentAddress, 0);
   toLog("Created label \"", name, "\" with address of ", Dollar{state.currentAddress});
 }
 
 void reportOperandFault(std::string_view text, std::size_t mnemonicLength) {
-  if (state.encMissingOperand) {
-    lineError("\tERROR: Missing operand for " + std::string(text.substr(0, mnemonicLength)) + "!",
-              "\tInstruction with no operand");
-  }
-  invalidNumberError(state.encBadNumberText);
+  if (state.encoder.encMissingOperand) missingOperandError(text.substr(0, mnemonicLength));
+  invalidNumberError(state.encoder.encBadNumberText);
 }
 
 void storeInstruction() {
-  state.memoryImage[state.currentAddress] = state.encOpcode;
-  if (state.encHasOperand) {
+  const EncoderResults& r = state.encoder;
+  state.memoryImage[state.currentAddress] = r.encOpcode;
+  if (r.encHasOperand) {
     ++state.currentAddress;
-    if (!state.encSymbolic) {
-      state.memoryImage[state.currentAddress] = state.encOperand;
-    } else if (state.encConstantRef) {
-      state.constantTokenAddresses.push_back(state.currentAddress);
+    if (!r.encSymbolic) {
+      state.memoryImage[state.currentAddress] = r.encOperand;
     } else {
-      state.labelTokenAddresses.push_back(state.currentAddress);
+      // The word is patched by pass 2 or 3.
+      TokenList& tokens = r.encConstantRef ? state.constantTokens : state.labelTokens;
+      tokens.append(r.encReferenceName, state.currentAddress);
     }
   }
   ++state.currentAddress;
 }
 
+// The number of characters at the start of an instruction text that form its mnemonic: up to
+// the first blank, TAB or ";" after the first character.
+std::size_t measureMnemonic(std::string_view text) {
+  if (text == ";") return 1;
+  if (text.empty() || text[0] == ' ' || text[0] == '\t') return 0;
+  for (std::size_t i = 1; i < text.size(); ++i) {
+    if (isSeparator(text[i])) return i;
+  }
+  return text.size();
+}
+
 void assembleInstruction(std::string_view line) {
   const std::string_view text = line[1] == ';' ? std::string_view(";") : line.substr(1);
   const std::size_t mnemonicLength = measureMnemonic(text);
-  encodeInstruction(text, mnemonicLength);
-  if (state.encInvalid) {
-    lineError("\tERROR: Invalid instruction " + std::string(line.substr(1)) + "!",
-              "\tInvalid instruction", LogOrder::LogFirst);
-  }
-  if (state.encMissingOperand || state.encBadNumber) reportOperandFault(text, mnemonicLength);
+  const EncoderResults& r = state.encoder;
+  encodeInstruction(text, mnemonicLength, state.encoder);
+  if (r.encInvalid) invalidInstructionError(line.substr(1));
+  if (r.encMissingOperand || r.encBadNumber) reportOperandFault(text, mnemonicLength);
   storeInstruction();
-  toLog(state.encHasOperand ? "2-byte Instruction " : "1-byte Instruction ",
+  toLog(r.encHasOperand ? "2-byte Instruction " : "1-byte Instruction ",
         text.substr(0, mnemonicLength));
 }
 
@@ -85,8 +95,8 @@ enum class LineOutcome { Done, EndPass };
 
 LineOutcome processLine(std::string_view line) {
   if (state.currentAddress > state.highestAddress) state.highestAddress = state.currentAddress;
-  state.labelAddresses[0] = state.currentAddress;
-  state.constantValues[0] = state.currentAddress;
+  state.labels.values[0] = state.currentAddress;
+  state.constants.values[0] = state.currentAddress;
   if (line.size() <= shortLineLength) return LineOutcome::Done;
   if (wordLimitReached()) return LineOutcome::EndPass;
   writeLogPrefix();
@@ -113,15 +123,6 @@ void endOfLine() {
   if (state.counterRunning) {
     state.counterValue = static_cast<Word>(state.currentAddress - state.counterStart);
   }
-}
-
-std::size_t measureMnemonic(std::string_view text) {
-  if (text == ";") return 1;
-  if (text.empty() || text[0] == ' ' || text[0] == '\t') return 0;
-  for (std::size_t i = 1; i < text.size(); ++i) {
-    if (isSeparator(text[i])) return i;
-  }
-  return text.size();
 }
 
 std::int64_t runPass1() {

@@ -12,6 +12,3 @@ std::int64_t runPass1();
 // The step after every line that is done: the next line number, and the counter brought up to
 // the location counter while it runs.
 void endOfLine();
-
-// The number of characters at the start of an instruction text that form its mnemonic.
-std::size_t measureMnemonic(std::string_view text);

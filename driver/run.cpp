@@ -4,12 +4,12 @@
 #include <new>
 
 #include "driver/file_conflicts.h"
-#include "driver/files.h"
 #include "driver/messages.h"
 #include "driver/output_writers.h"
 #include "driver/pass1.h"
 #include "driver/resolution.h"
 #include "driver/symbol_files.h"
+#include "fileio/line_reader.h"
 
 namespace {
 

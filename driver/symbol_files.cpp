@@ -2,12 +2,16 @@
 // symbols directive. The fields are positional: nothing searches for the commas.
 #include "driver/symbol_files.h"
 
-#include <vector>
-
+#include "driver/assembly_state.h"
 #include "driver/file_conflicts.h"
-#include "driver/files.h"
+#include "driver/line_messages.h"
 #include "driver/messages.h"
-#include "encoding/encoder.h"
+#include "encoding/hex_text.h"
+#include "encoding/number_syntax.h"
+#include "encoding/separators.h"
+#include "encoding/token_lookup.h"
+#include "fileio/line_reader.h"
+#include "fileio/out_stream.h"
 
 namespace {
 
@@ -16,32 +20,13 @@ constexpr std::size_t valueFieldStart = 2;
 constexpr std::size_t valueFieldLength = 5;
 constexpr std::size_t nameStart = 8;
 
-// One of the two tables, as the loader sees it.
-struct SymbolTable {
-  std::string_view duplicateConsole;
-  std::string_view duplicateLog;
-  NameList& names;
-  std::vector<Word>& values;
-  void (*append)(std::string_view, Word, std::int32_t);
+// What the loader holds of one of the two tables while it reads a file.
+struct LoadTarget {
+  std::string_view kind;       // "label" or "constant", in the duplicate warnings
+  std::string_view tableWord;  // "label" or "constants"
+  SymbolTable& table;
+  TokenIndex index;
 };
-
-SymbolTable labelTable() {
-  return {"\tWARN: Duplicate label \"", "\tA duplicate symbol in the label table \"",
-          state.labelNames, state.labelAddresses, appendLabel};
-}
-
-SymbolTable constantTable() {
-  return {"\tWARN: Duplicate constant \"", "\tA duplicate symbol in the constants table \"",
-          state.constantNames, state.constantValues, appendConstant};
-}
-
-// Duplicate warnings are never counted.
-void warnDuplicate(const SymbolTable& table, std::string_view name, Word oldValue, Word newValue) {
-  toConsole(LineTag{}, table.duplicateConsole, name, "\" loaded! Updating value from $",
-            Hex4{oldValue}, " to $", Hex4{newValue}, '.');
-  toLog(LineTag{}, table.duplicateLog, name, "\" was loaded, and it's value was changed from $",
-        Hex4{oldValue}, " to $", Hex4{newValue}, '.');
-}
 
 Word readValue(std::string_view line, const std::string& fileName) {
   const std::string_view field = line.substr(valueFieldStart, valueFieldLength);
@@ -50,23 +35,23 @@ Word readValue(std::string_view line, const std::string& fileName) {
   return static_cast<Word>(*value);
 }
 
-void loadSymbol(SymbolTable& table, TokenIndex& index, std::string_view name, Word value) {
-  const std::size_t position = findToken(index, name);
+void loadSymbol(LoadTarget& target, std::string_view name, Word value) {
+  SymbolTable& table = target.table;
+  const std::size_t position = findToken(target.index, name, state.tokenNotFound);
   if (state.tokenNotFound) {
     table.append(name, value, 1);
-    index.add(table.names.size() - 1);
+    target.index.add(table.names.size() - 1);
     return;
   }
+  // Duplicates are warned about while warnings are on, and never counted.
   if (state.warningsOff) return;
-  warnDuplicate(table, name, table.values[position], value);
+  duplicateSymbolWarning(target.kind, target.tableWord, name, table.values[position], value);
   table.values[position] = value;
 }
 
 void readSymbols(LineReader& file, const std::string& fileName) {
-  SymbolTable labels = labelTable();
-  SymbolTable constants = constantTable();
-  TokenIndex labelIndex(state.labelNames);
-  TokenIndex constantIndex(state.constantNames);
+  LoadTarget labels{"label", "label", state.labels, TokenIndex(state.labels.names)};
+  LoadTarget constants{"constant", "constants", state.constants, TokenIndex(state.constants.names)};
   std::string_view line;
   for (;;) {
     const ReadOutcome outcome = readTextLine(file, line);
@@ -74,12 +59,7 @@ void readSymbols(LineReader& file, const std::string& fileName) {
     if (outcome == ReadOutcome::Failed) readError(fileName);
     if (line.size() < shortestSymbolLine || (line[0] != 'L' && line[0] != 'C')) continue;
     const Word value = readValue(line, fileName);
-    const std::string_view name = line.substr(nameStart);
-    if (line[0] == 'L') {
-      loadSymbol(labels, labelIndex, name, value);
-    } else {
-      loadSymbol(constants, constantIndex, name, value);
-    }
+    loadSymbol(line[0] == 'L' ? labels : constants, line.substr(nameStart), value);
   }
 }
 
@@ -87,14 +67,14 @@ std::string symbolFilePath() {
   return state.symbolFileNameSet ? state.symbolFileName : state.outputFileName + ".SYM";
 }
 
-void writeEntries(OutStream& file, char kind, const NameList& names,
-                  const std::vector<Word>& values) {
-  for (std::size_t i = 1; i < names.size(); ++i) {
+// Entry 0, the predefined symbol, is never written.
+void writeEntries(OutStream& file, char kind, const SymbolTable& table) {
+  for (std::size_t i = 1; i < table.names.size(); ++i) {
     put(file, kind);
     put(file, ",$");
-    put(file, toHex4(values[i]));
+    put(file, toHex4(table.values[i]));
     put(file, ',');
-    put(file, names[i]);
+    put(file, table.names[i]);
     put(file, '\n');
   }
 }
@@ -110,7 +90,7 @@ void loadSymbolFile(const std::string& fileName) {
 }
 
 void writeSymbolFile() {
-  const std::size_t count = state.labelNames.size() - 1 + state.constantNames.size() - 1;
+  const std::size_t count = state.labels.names.size() - 1 + state.constants.names.size() - 1;
   if (count == 0) {
     toLog("No symbols for generation.");
     return;
@@ -124,8 +104,8 @@ void writeSymbolFile() {
   }
   toConsole("Generating symbols file...");
   toLog("Writing ", count, " symbols to file ", path);
-  writeEntries(file, 'L', state.labelNames, state.labelAddresses);
-  writeEntries(file, 'C', state.constantNames, state.constantValues);
+  writeEntries(file, 'L', state.labels);
+  writeEntries(file, 'C', state.constants);
   put(file, '\n');
   if (!closeOutStream(file)) {
     writeError(path);

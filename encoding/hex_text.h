@@ -5,7 +5,7 @@
 #include <cstring>
 #include <string>
 
-#include "driver/assembly_state.h"
+#include "encoding/word.h"
 
 // Four lower-case hexadecimal digits, zero-filled: 0x1F0 gives "01f0".
 std::string toHex4(Word value);

@@ -3,7 +3,7 @@
 
 #include <bit>
 
-#include "driver/assembly_state.h"
+#include "encoding/letter_case.h"
 
 namespace {
 
@@ -35,15 +35,6 @@ constexpr std::size_t initialSlots = 16;
 
 }  // namespace
 
-std::size_t findToken(const NameList& table, std::string_view name) {
-  state.tokenNotFound = false;
-  for (std::size_t i = 0; i < table.size(); ++i) {
-    if (equalFolded(name, table[i])) return i;
-  }
-  state.tokenNotFound = true;
-  return 0;
-}
-
 TokenIndex::TokenIndex(const NameList& table) : table_(table) {
   std::size_t slots = initialSlots;
   while (slots < table.size() * 2) slots *= 2;
@@ -62,10 +53,10 @@ std::size_t TokenIndex::slotOf(std::string_view name) const {
 }
 
 void TokenIndex::grow() {
-  std::vector<std::uint32_t> old(slots_.size() * 2, 0);
-  old.swap(slots_);
+  const std::vector<std::uint32_t> previous = std::move(slots_);
+  slots_.assign(previous.size() * 2, 0);
   const std::size_t mask = slots_.size() - 1;
-  for (std::uint32_t entry : old) {
+  for (std::uint32_t entry : previous) {
     if (entry == 0) continue;
     std::size_t slot = firstSlot(foldedHash(table_[entry - 1]), slots_.size());
     while (slots_[slot] != 0) slot = (slot + 1) & mask;
@@ -87,8 +78,8 @@ std::optional<std::size_t> TokenIndex::find(std::string_view name) const {
   return entry - 1;
 }
 
-std::size_t findToken(const TokenIndex& index, std::string_view name) {
+std::size_t findToken(const TokenIndex& index, std::string_view name, bool& tokenNotFound) {
   const std::optional<std::size_t> position = index.find(name);
-  state.tokenNotFound = !position;
+  tokenNotFound = !position;
   return position.value_or(0);
 }

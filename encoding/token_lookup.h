@@ -7,20 +7,12 @@
 #include <string_view>
 #include <vector>
 
-#include "driver/name_list.h"
+#include "fileio/name_list.h"
 
-// "A" to "Z" lowered; every other byte, 0x80 to 0xFF included, is kept.
-inline char foldChar(char c) {
-  return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + 32) : c;
-}
-
-// Position of the first entry equal to `name` without regard to case, by a scan in index order.
-// Sets state.tokenNotFound (and returns 0) when there is none.
-std::size_t findToken(const NameList& table, std::string_view name);
-
-// An index of a table's names by their folded form, to the first position of each: the same
-// answers as the scan, without scanning and without a copy of any name. Entries added later
-// never shadow an earlier one. The table must outlive the index.
+// An index of a table's names by their folded form, to the first position of each: the answer of
+// a scan in index order for the first entry equal to a name without regard to case, without
+// scanning and without a copy of any name. Entries added later never shadow an earlier one. The
+// table must outlive the index.
 class TokenIndex {
  public:
   explicit TokenIndex(const NameList& table);
@@ -37,5 +29,6 @@ class TokenIndex {
   std::size_t used_ = 0;
 };
 
-// findToken over an index of the same table: same result, same flag.
-std::size_t findToken(const TokenIndex& index, std::string_view name);
+// Position of the first entry of the indexed table equal to `name` without regard to case.
+// Clears `tokenNotFound`, or sets it and returns 0 when there is none.
+std::size_t findToken(const TokenIndex& index, std::string_view name, bool& tokenNotFound);

@@ -23,11 +23,11 @@ std::string readFile(const std::filesystem::path& path) {
 
 TEST(ConstantCountCheck, UnequalListsEndTheRunWithBothMessages) {
   resetAssemblyState();
-  appendLabel("AssembleAddress", 0x2000, 1);
-  appendConstant("AssembleAddress", 0x2000, 1);
-  appendConstant("size", 5, 0);
-  state.constantTokenNames = {"size", "size"};
-  state.constantTokenAddresses = {0x2001};
+  state.labels.append("AssembleAddress", 0x2000, 1);
+  state.constants.append("AssembleAddress", 0x2000, 1);
+  state.constants.append("size", 5, 0);
+  state.constantTokens.names = {"size", "size"};
+  state.constantTokens.addresses = {0x2001};
 
   const std::filesystem::path scratch =
       std::filesystem::temp_directory_path() / ("vxas_count_check_" + std::to_string(::getpid()));

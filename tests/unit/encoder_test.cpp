@@ -5,8 +5,9 @@
 
 #include <optional>
 #include <string>
-#include <vector>
+#include <utility>
 
+#include "encoding/instruction_table.h"
 #include "shown_text.h"
 
 namespace {
@@ -22,67 +23,63 @@ struct EncodeCase {
   bool symbolic;
   bool constantRef;
   bool invalid;
-  std::vector<std::string> labelNames;     // names appended by this call
-  std::vector<std::string> constantNames;  // names appended by this call
+  std::string referenceName;  // empty unless symbolic
 };
 
 EncodeCase remark(std::string text, std::size_t length) {
-  return {std::move(text), length, 0, false, std::nullopt, false, false, false, {}, {}};
+  return {std::move(text), length, 0, false, std::nullopt, false, false, false, {}};
 }
 EncodeCase invalid(std::string text, std::size_t length) {
-  return {std::move(text), length, 0, false, std::nullopt, false, false, true, {}, {}};
+  return {std::move(text), length, 0, false, std::nullopt, false, false, true, {}};
 }
 EncodeCase oneWord(std::string text, std::size_t length, Word opcode) {
-  return {std::move(text), length, opcode, false, std::nullopt, false, false, false, {}, {}};
+  return {std::move(text), length, opcode, false, std::nullopt, false, false, false, {}};
 }
 EncodeCase numeric(std::string text, std::size_t length, Word opcode, Word operand) {
-  return {std::move(text), length, opcode, true, operand, false, false, false, {}, {}};
+  return {std::move(text), length, opcode, true, operand, false, false, false, {}};
 }
 EncodeCase label(std::string text, std::size_t length, Word opcode, std::string name) {
-  return {std::move(text), length, opcode, true, 0, true, false, false, {std::move(name)}, {}};
+  return {std::move(text), length, opcode, true, 0, true, false, false, std::move(name)};
 }
 EncodeCase constant(std::string text, std::size_t length, Word opcode, std::string name) {
-  return {std::move(text), length, opcode, true, 0, true, true, false, {}, {std::move(name)}};
+  return {std::move(text), length, opcode, true, 0, true, true, false, std::move(name)};
 }
 
 class EncoderTest : public ::testing::Test {
  protected:
-  void SetUp() override { resetAssemblyState(); }
+  EncoderResults results;
 
-  // Every result holds a value that the call must overwrite (or, for encOperand, may keep), and
-  // each token list already holds one name, so that an append is told from a replacement.
-  static void dirtyResults() {
-    state.encOpcode = 0x1234;
-    state.encHasOperand = true;
-    state.encOperand = kept;
-    state.encSymbolic = true;
-    state.encConstantRef = true;
-    state.encInvalid = true;
-    state.encMissingOperand = true;
-    state.encBadNumber = true;
-    state.encBadNumberText = "stale";
-    state.labelTokenNames = {"earlier"};
-    state.constantTokenNames = {"earlierConstant"};
+  // Every result holds a value that the call must overwrite (or, for encOperand, may keep).
+  void dirtyResults() {
+    results.encOpcode = 0x1234;
+    results.encHasOperand = true;
+    results.encOperand = kept;
+    results.encSymbolic = true;
+    results.encConstantRef = true;
+    results.encInvalid = true;
+    results.encReferenceName = "stale";
+    results.encMissingOperand = true;
+    results.encBadNumber = true;
+    results.encBadNumberText = "stale";
   }
 
-  static void expectOutcome(const EncodeCase& c) {
+  void encode(const std::string& text, std::size_t mnemonicLength) {
+    encodeInstruction(text, mnemonicLength, results);
+  }
+
+  void expectOutcome(const EncodeCase& c) {
     SCOPED_TRACE(shown(c.text) + " with mnemonic length " + std::to_string(c.mnemonicLength));
     dirtyResults();
-    encodeInstruction(c.text, c.mnemonicLength);
-    EXPECT_EQ(state.encOpcode, c.opcode);
-    EXPECT_EQ(state.encHasOperand, c.hasOperand);
-    EXPECT_EQ(state.encOperand, c.operand.value_or(kept));
-    EXPECT_EQ(state.encSymbolic, c.symbolic);
-    EXPECT_EQ(state.encConstantRef, c.constantRef);
-    EXPECT_EQ(state.encInvalid, c.invalid);
-    EXPECT_FALSE(state.encMissingOperand);
-    EXPECT_FALSE(state.encBadNumber);
-    NameList labels = {"earlier"};
-    for (const std::string& name : c.labelNames) labels.push_back(name);
-    NameList constants = {"earlierConstant"};
-    for (const std::string& name : c.constantNames) constants.push_back(name);
-    EXPECT_EQ(state.labelTokenNames, labels);
-    EXPECT_EQ(state.constantTokenNames, constants);
+    encode(c.text, c.mnemonicLength);
+    EXPECT_EQ(results.encOpcode, c.opcode);
+    EXPECT_EQ(results.encHasOperand, c.hasOperand);
+    EXPECT_EQ(results.encOperand, c.operand.value_or(kept));
+    EXPECT_EQ(results.encSymbolic, c.symbolic);
+    EXPECT_EQ(results.encConstantRef, c.constantRef);
+    EXPECT_EQ(results.encInvalid, c.invalid);
+    EXPECT_FALSE(results.encMissingOperand);
+    EXPECT_FALSE(results.encBadNumber);
+    EXPECT_EQ(results.encReferenceName, c.referenceName);
   }
 };
 
@@ -213,34 +210,30 @@ TEST_F(EncoderTest, ReferencesByName) {
 }
 
 TEST_F(EncoderTest, OperandWordIsKeptByCallsWithoutOne) {
-  encodeInstruction("lda $beef", 3);
-  ASSERT_EQ(state.encOperand, 0xBEEF);
-  encodeInstruction("nop", 3);
-  EXPECT_EQ(state.encOperand, 0xBEEF);
-  EXPECT_FALSE(state.encHasOperand);
-  encodeInstruction("foo", 3);
-  EXPECT_EQ(state.encOperand, 0xBEEF);
-  EXPECT_TRUE(state.encInvalid);
-  encodeInstruction(";", 1);
-  EXPECT_EQ(state.encOperand, 0xBEEF);
-  EXPECT_FALSE(state.encInvalid);
-  encodeInstruction("jmp /x", 3);
-  EXPECT_EQ(state.encOperand, 0);
-  encodeInstruction("hlt", 3);
-  EXPECT_EQ(state.encOperand, 0);
-  EXPECT_EQ(state.encOpcode, 0xFF);
+  encode("lda $beef", 3);
+  ASSERT_EQ(results.encOperand, 0xBEEF);
+  encode("nop", 3);
+  EXPECT_EQ(results.encOperand, 0xBEEF);
+  EXPECT_FALSE(results.encHasOperand);
+  encode("foo", 3);
+  EXPECT_EQ(results.encOperand, 0xBEEF);
+  EXPECT_TRUE(results.encInvalid);
+  encode(";", 1);
+  EXPECT_EQ(results.encOperand, 0xBEEF);
+  EXPECT_FALSE(results.encInvalid);
+  encode("jmp /x", 3);
+  EXPECT_EQ(results.encOperand, 0);
+  encode("hlt", 3);
+  EXPECT_EQ(results.encOperand, 0);
+  EXPECT_EQ(results.encOpcode, 0xFF);
 }
 
-TEST_F(EncoderTest, TokenListsGrowInCallOrder) {
-  encodeInstruction("jmp /a", 3);
-  encodeInstruction("lda \\b", 3);
-  encodeInstruction("nop /x", 3);
-  encodeInstruction("foo /y", 3);
-  encodeInstruction("jsr /C", 3);
-  encodeInstruction("ldb \\a", 3);
-  encodeInstruction("jmp /a", 3);
-  EXPECT_EQ(state.labelTokenNames, (NameList{"a", "C", "a"}));
-  EXPECT_EQ(state.constantTokenNames, (NameList{"b", "a"}));
+// The name is the operand's text as written, a view into the caller's text.
+TEST_F(EncoderTest, ReferenceNameIsAViewOfTheText) {
+  const std::string text = "jmp /Loop ;back";
+  encode(text, 3);
+  ASSERT_EQ(results.encReferenceName, "Loop");
+  EXPECT_EQ(results.encReferenceName.data(), text.data() + 5);
 }
 
 TEST_F(EncoderTest, EveryMnemonicInAnyCase) {
@@ -251,12 +244,12 @@ TEST_F(EncoderTest, EveryMnemonicInAnyCase) {
     for (const std::string& mnemonic : {std::string(row.mnemonic), upper}) {
       SCOPED_TRACE(mnemonic);
       dirtyResults();
-      encodeInstruction(mnemonic + " $1234", mnemonic.size());
-      EXPECT_FALSE(state.encInvalid);
-      EXPECT_EQ(state.encOpcode, row.opcode);
-      EXPECT_EQ(state.encHasOperand, row.takesOperand);
-      EXPECT_EQ(state.encOperand, row.takesOperand ? 0x1234 : kept);
-      EXPECT_FALSE(state.encSymbolic);
+      encode(mnemonic + " $1234", mnemonic.size());
+      EXPECT_FALSE(results.encInvalid);
+      EXPECT_EQ(results.encOpcode, row.opcode);
+      EXPECT_EQ(results.encHasOperand, row.takesOperand);
+      EXPECT_EQ(results.encOperand, row.takesOperand ? 0x1234 : kept);
+      EXPECT_FALSE(results.encSymbolic);
     }
   }
 }
@@ -267,13 +260,12 @@ TEST_F(EncoderTest, EmptyOperandTextIsAMissingOperand) {
   for (const auto& [text, length] : cases) {
     SCOPED_TRACE(shown(text));
     dirtyResults();
-    state.encMissingOperand = false;
-    encodeInstruction(text, length);
-    EXPECT_TRUE(state.encMissingOperand);
-    EXPECT_FALSE(state.encBadNumber);
-    EXPECT_FALSE(state.encSymbolic);
-    EXPECT_EQ(state.labelTokenNames, NameList{"earlier"});
-    EXPECT_EQ(state.constantTokenNames, NameList{"earlierConstant"});
+    results.encMissingOperand = false;
+    encode(text, length);
+    EXPECT_TRUE(results.encMissingOperand);
+    EXPECT_FALSE(results.encBadNumber);
+    EXPECT_FALSE(results.encSymbolic);
+    EXPECT_EQ(results.encReferenceName, "");
   }
 }
 
@@ -299,13 +291,12 @@ TEST_F(EncoderTest, NumberThatDoesNotConvertIsABadNumber) {
   for (const auto& [text, token] : cases) {
     SCOPED_TRACE(shown(text));
     dirtyResults();
-    state.encBadNumber = false;
-    encodeInstruction(text, 3);
-    EXPECT_TRUE(state.encBadNumber);
-    EXPECT_EQ(state.encBadNumberText, token);
-    EXPECT_FALSE(state.encMissingOperand);
-    EXPECT_FALSE(state.encSymbolic);
-    EXPECT_EQ(state.labelTokenNames, NameList{"earlier"});
-    EXPECT_EQ(state.constantTokenNames, NameList{"earlierConstant"});
+    results.encBadNumber = false;
+    encode(text, 3);
+    EXPECT_TRUE(results.encBadNumber);
+    EXPECT_EQ(results.encBadNumberText, token);
+    EXPECT_FALSE(results.encMissingOperand);
+    EXPECT_FALSE(results.encSymbolic);
+    EXPECT_EQ(results.encReferenceName, "");
   }
 }

@@ -1,9 +1,9 @@
 // Four-digit hexadecimal text.
+#include "encoding/hex_text.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
-
-#include "encoding/encoder.h"
 
 TEST(ToHex4, AlwaysFourLowerCaseZeroFilledDigits) {
   const std::pair<Word, const char*> cases[] = {

@@ -1,12 +1,12 @@
 // The Vexa instruction set table.
+#include "encoding/instruction_table.h"
+
 #include <gtest/gtest.h>
 
 #include <map>
 #include <set>
 #include <string>
 #include <vector>
-
-#include "encoding/encoder.h"
 
 namespace {
 

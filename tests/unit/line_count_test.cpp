@@ -13,6 +13,7 @@
 
 #include "driver/assembly_state.h"
 #include "driver/directives.h"
+#include "driver/line_messages.h"
 #include "driver/messages.h"
 #include "driver/output_writers.h"
 #include "driver/pass1.h"
@@ -68,8 +69,7 @@ TEST_F(LineCountTest, MessagesNameTheWholeLineNumber) {
   state.lineNumber = past31Bits;
   const std::string end = consoleOf([] { handleDirective("end"); });
   EXPECT_EQ(end, "Stopped assembling at line 2147483648.\n") << shown(end);
-  const std::string error = consoleOf(
-      [] { lineError("\tERROR: Unspecified address", "\tOrigin directive with no address"); });
+  const std::string error = consoleOf([] { lineError(noAddress); });
   EXPECT_EQ(error, "L2147483648\tERROR: Unspecified address\n") << shown(error);
 }
 

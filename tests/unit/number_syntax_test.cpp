@@ -1,4 +1,6 @@
 // The number syntax: "$" hexadecimal, "%" binary, "'" one character, a leading digit for decimal.
+#include "encoding/number_syntax.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -6,7 +8,6 @@
 #include <string>
 #include <vector>
 
-#include "encoding/encoder.h"
 #include "shown_text.h"
 
 using namespace std::string_literals;

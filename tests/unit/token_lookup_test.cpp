@@ -1,12 +1,14 @@
 // Case-insensitive lookup of names in a token table, by scan and by index.
+#include "encoding/token_lookup.h"
+
 #include <gtest/gtest.h>
 
 #include <optional>
 #include <random>
 #include <string>
+#include <string_view>
 #include <vector>
 
-#include "encoding/encoder.h"
 #include "shown_text.h"
 
 using namespace std::string_literals;
@@ -27,24 +29,29 @@ std::string asciiLower(std::string s) {
   return s;
 }
 
+// The lookup as the language defines it: a scan in index order for the first entry equal to
+// the name, the letters A to Z folded. The index must give the same answers.
+std::optional<std::size_t> referenceScan(const Table& table, std::string_view name) {
+  for (std::size_t i = 0; i < table.size(); ++i) {
+    if (asciiLower(std::string(table[i])) == asciiLower(std::string(name))) return i;
+  }
+  return std::nullopt;
+}
+
 class TokenLookupTest : public ::testing::Test {
  protected:
-  void SetUp() override { resetAssemblyState(); }
-
-  // The scan's answer, with the flag set beforehand to the opposite of what it should become.
+  // The answer, with the flag set beforehand to the opposite of what it should become.
   struct Answer {
     std::size_t position;
     bool notFound;
   };
-  static Answer scan(const Table& table, const std::string& name, bool flagBefore) {
-    state.tokenNotFound = flagBefore;
-    const std::size_t position = findToken(table, name);
-    return {position, state.tokenNotFound};
-  }
   static Answer indexed(const TokenIndex& index, const std::string& name, bool flagBefore) {
-    state.tokenNotFound = flagBefore;
-    const std::size_t position = findToken(index, name);
-    return {position, state.tokenNotFound};
+    bool notFound = flagBefore;
+    const std::size_t position = findToken(index, name, notFound);
+    return {position, notFound};
+  }
+  static Answer scan(const Table& table, const std::string& name, bool flagBefore) {
+    return indexed(TokenIndex(table), name, flagBefore);
   }
 
   // Found at `position` with the flag clear, whatever the flag was before.
@@ -82,17 +89,13 @@ class TokenLookupTest : public ::testing::Test {
   static void expectIndexAgrees(const Table& table, const TokenIndex& index,
                                 const std::vector<std::string>& queries) {
     for (const std::string& name : queries) {
-      const Answer expected = scan(table, name, false);
+      const std::optional<std::size_t> expected = referenceScan(table, name);
       for (bool before : {false, true}) {
         const Answer got = indexed(index, name, before);
-        EXPECT_EQ(got.position, expected.position) << shown(name);
-        EXPECT_EQ(got.notFound, expected.notFound) << shown(name);
+        EXPECT_EQ(got.position, expected.value_or(0)) << shown(name);
+        EXPECT_EQ(got.notFound, !expected) << shown(name);
       }
-      const std::optional<std::size_t> found = index.find(name);
-      EXPECT_EQ(!found, expected.notFound) << shown(name);
-      if (found) {
-        EXPECT_EQ(*found, expected.position) << shown(name);
-      }
+      EXPECT_EQ(index.find(name), expected) << shown(name);
     }
   }
   static void expectIndexAgrees(const Table& table) {
@@ -165,27 +168,21 @@ TEST_F(TokenLookupTest, TableAndNameKeepTheirCase) {
   Table table = {"AssembleAddress", "MiXeD", "caf\xC9"};
   const Table before = table;
   std::string name = "mIxEd";
-  EXPECT_EQ(findToken(table, name), 1u);
-  EXPECT_EQ(table, before);
-  EXPECT_EQ(name, "mIxEd");
   const TokenIndex index(table);
-  EXPECT_EQ(findToken(index, name), 1u);
+  bool notFound = true;
+  EXPECT_EQ(findToken(index, name, notFound), 1u);
   EXPECT_EQ(table, before);
   EXPECT_EQ(name, "mIxEd");
 }
 
 TEST_F(TokenLookupTest, ASuccessfulLookupClearsTheFlagOfAFailedOne) {
   const Table table = {"AssembleAddress", "loop"};
-  (void)findToken(table, "gone");
-  ASSERT_TRUE(state.tokenNotFound);
-  EXPECT_EQ(findToken(table, "Loop"), 1u);
-  EXPECT_FALSE(state.tokenNotFound);
-
   const TokenIndex index(table);
-  (void)findToken(index, "gone");
-  ASSERT_TRUE(state.tokenNotFound);
-  EXPECT_EQ(findToken(index, "LOOP"), 1u);
-  EXPECT_FALSE(state.tokenNotFound);
+  bool notFound = false;
+  (void)findToken(index, "gone", notFound);
+  ASSERT_TRUE(notFound);
+  EXPECT_EQ(findToken(index, "LOOP", notFound), 1u);
+  EXPECT_FALSE(notFound);
 }
 
 TEST_F(TokenLookupTest, IndexAgreesWithTheScanOnTrickyTables) {

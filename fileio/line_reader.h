@@ -1,11 +1,9 @@
-// Opening the files of a run, and reading the source and symbol files byte for byte, one line
-// at a time. A name is used exactly as written; one that holds a NUL byte names no file.
+// Reading a text file byte for byte, one line at a time. A name is used exactly as written; one
+// that holds a NUL byte names no file.
 #pragma once
 
 #include <cstddef>
-#include <cstdint>
 #include <memory>
-#include <optional>
 #include <string>
 #include <string_view>
 
@@ -36,22 +34,3 @@ enum class ReadOutcome { Line, End, Failed };
 // only directly before a LF; a last line without a line end is still a line. Failed: the file
 // could not be read, or memory ran out for a long line.
 ReadOutcome readTextLine(LineReader& reader, std::string_view& line);
-
-// A regular file, told by its device and inode whatever name or link reaches it. Devices, pipes
-// and sockets have no identity here: they hold nothing that a second writer could destroy.
-struct FileId {
-  std::uint64_t device;
-  std::uint64_t inode;
-  bool operator==(const FileId&) const = default;
-};
-
-// The regular file that `fileName` names, following links; none when there is no such file.
-std::optional<FileId> regularFileAt(const std::string& fileName);
-// The regular file open as `fd`; none when `fd` is not open or is no regular file.
-std::optional<FileId> regularFileOf(int fd);
-// True when both are the same regular file.
-bool sameRegularFile(const std::optional<FileId>& first, const std::optional<FileId>& second);
-
-// Puts /dev/null on each of the descriptors 0, 1 and 2 that is closed, so that no file the run
-// opens takes the number of a standard stream.
-void occupyClosedStandardDescriptors();

@@ -1,5 +1,5 @@
 // A sequence of names in one character buffer.
-#include "driver/name_list.h"
+#include "fileio/name_list.h"
 
 #include <limits>
 #include <new>

@@ -3,12 +3,20 @@
 // their buffer fills and when they are closed.
 #pragma once
 
+#include <sys/types.h>
+#include <unistd.h>
+
 #include <concepts>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
 
 struct OutStream {
+  // The write call the stream makes: ::write, or a test's stand-in that writes short, is
+  // interrupted or keeps what it is given.
+  using WriteCall = ssize_t (*)(int fd, const void* bytes, std::size_t count);
+
   OutStream() = default;
   explicit OutStream(int descriptor) : fd(descriptor) {}
   OutStream(const OutStream&) = delete;
@@ -20,6 +28,7 @@ struct OutStream {
   char fill = ' ';  // fills the hexadecimal fields written to this stream
   bool failed = false;
   std::string pending;
+  WriteCall writeCall = ::write;
 };
 
 // Creates or empties `fileName` for writing; false when it cannot be created. A name holding a

@@ -1,11 +1,13 @@
 // Buffered writing to a file descriptor.
-#include "driver/out_stream.h"
+#include "fileio/out_stream.h"
 
 #include <fcntl.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <charconv>
+
+#include "fileio/file_name.h"
 
 namespace {
 
@@ -14,7 +16,7 @@ constexpr std::size_t bufferSize = 64 * 1024;
 
 void writeAll(OutStream& out, std::string_view bytes) {
   while (!bytes.empty() && !out.failed) {
-    const ssize_t n = ::write(out.fd, bytes.data(), bytes.size());
+    const ssize_t n = out.writeCall(out.fd, bytes.data(), bytes.size());
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) {
       out.failed = true;
@@ -47,7 +49,7 @@ OutStream::~OutStream() {
 bool openOutStream(OutStream& out, const std::string& fileName) {
   out.failed = false;
   out.pending.clear();
-  if (fileName.find('\0') != std::string::npos) return false;
+  if (!namesAFile(fileName)) return false;
   out.fd = ::open(fileName.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
   if (out.fd < 0) return false;
   out.pending.reserve(bufferSize);

@@ -1,5 +1,5 @@
-// Opening the files of a run and reading its text files.
-#include "driver/files.h"
+// Reading text files in large blocks, cut into lines in place.
+#include "fileio/line_reader.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -9,14 +9,11 @@
 #include <cstring>
 #include <new>
 
+#include "fileio/file_name.h"
+
 namespace {
 
 constexpr std::size_t blockSize = 64 * 1024;
-
-// The operating system would cut such a name at the NUL and open another file.
-bool namesAFile(const std::string& fileName) {
-  return fileName.find('\0') == std::string::npos;
-}
 
 // Room for at least one more block after the unread bytes, moved to the front. False when a
 // line too long for memory needs a larger buffer.
@@ -102,39 +99,5 @@ ReadOutcome readTextLine(LineReader& r, std::string_view& line) {
       return ReadOutcome::Line;
     }
     if (!readBlock(r)) return ReadOutcome::Failed;
-  }
-}
-
-namespace {
-
-std::optional<FileId> regularFile(int statResult, const struct stat& info) {
-  if (statResult != 0 || !S_ISREG(info.st_mode)) return std::nullopt;
-  return FileId{static_cast<std::uint64_t>(info.st_dev), static_cast<std::uint64_t>(info.st_ino)};
-}
-
-}  // namespace
-
-std::optional<FileId> regularFileAt(const std::string& fileName) {
-  if (!namesAFile(fileName)) return std::nullopt;
-  struct stat info;
-  return regularFile(::stat(fileName.c_str(), &info), info);
-}
-
-std::optional<FileId> regularFileOf(int fd) {
-  if (fd < 0) return std::nullopt;
-  struct stat info;
-  return regularFile(::fstat(fd, &info), info);
-}
-
-bool sameRegularFile(const std::optional<FileId>& first, const std::optional<FileId>& second) {
-  return first && first == second;
-}
-
-void occupyClosedStandardDescriptors() {
-  for (int fd = 0; fd <= 2; ++fd) {
-    if (::fcntl(fd, F_GETFD) != -1 || errno != EBADF) continue;
-    // The lowest free number is `fd` itself, since the ones below it are open by now.
-    const int opened = ::open("/dev/null", O_RDWR);
-    if (opened >= 0 && opened != fd) ::close(opened);
   }
 }
