@@ -9,6 +9,7 @@
 #include <iterator>
 #include <string>
 
+#include "captured_writes.h"
 #include "driver/assembly_state.h"
 #include "driver/messages.h"
 #include "driver/resolution.h"
@@ -32,12 +33,9 @@ TEST(ConstantCountCheck, UnequalListsEndTheRunWithBothMessages) {
   const std::filesystem::path scratch =
       std::filesystem::temp_directory_path() / ("vxas_count_check_" + std::to_string(::getpid()));
   const std::filesystem::path logPath = scratch.string() + ".log";
-  const std::filesystem::path consolePath = scratch.string() + ".console";
   state.logEnabled = true;
   ASSERT_TRUE(openOutStream(streams.log, logPath.string()));
-  OutStream console;
-  ASSERT_TRUE(openOutStream(console, consolePath.string()));
-  streams.console.fd = console.fd;
+  const CapturedWrites console(streams.console);
 
   int status = 0;
   try {
@@ -45,12 +43,10 @@ TEST(ConstantCountCheck, UnequalListsEndTheRunWithBothMessages) {
   } catch (const AssemblyStop& stop) {
     status = stop.status;
   }
-  streams.console.fd = 1;
-  closeOutStream(console);
 
   EXPECT_EQ(status, 1);
   EXPECT_EQ(streams.log.fd, -1);
-  const std::string consoleText = readFile(consolePath);
+  const std::string consoleText = console.text();
   const std::string wantConsole =
       "Starting parse part 2 of 5...\n"
       "ERROR: Number of constant name tokens is different from constant address tokens!\n";
@@ -64,7 +60,6 @@ TEST(ConstantCountCheck, UnequalListsEndTheRunWithBothMessages) {
   EXPECT_EQ(state.memoryImage[0x2001], 0);
 
   std::filesystem::remove(logPath);
-  std::filesystem::remove(consolePath);
   resetAssemblyState();
 }
 

@@ -11,6 +11,7 @@
 #include <iterator>
 #include <string>
 
+#include "captured_writes.h"
 #include "driver/assembly_state.h"
 #include "driver/directives.h"
 #include "driver/line_messages.h"
@@ -36,19 +37,12 @@ std::string readFile(const fs::path& path) {
 
 // What `step` prints on the console; an error exit ends the step, not the test.
 std::string consoleOf(const std::function<void()>& step) {
-  const fs::path path = scratch("console");
-  OutStream console;
-  EXPECT_TRUE(openOutStream(console, path.string()));
-  streams.console.fd = console.fd;
+  const CapturedWrites console(streams.console);
   try {
     step();
   } catch (const AssemblyStop&) {
   }
-  streams.console.fd = 1;
-  closeOutStream(console);
-  const std::string text = readFile(path);
-  fs::remove(path);
-  return text;
+  return console.text();
 }
 
 class LineCountTest : public ::testing::Test {
