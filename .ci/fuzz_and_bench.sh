@@ -4,8 +4,15 @@
 # seed. Any crash, sanitizer report, leak, out-of-memory or input that takes more than a second
 # fails the script; the input that did it is copied to fuzz/regressions/ and shown. Then the
 # benchmarks' smoke runs (small generated sources, once, nothing asserted about time): vxas
-# alone, and vxas against 64tass and dasm (installed by the script when missing), whose every
-# output is checked against the image the generator expects.
+# alone, and vxas against 64tass and dasm (bench/compare_peers.py installs them when missing,
+# and runs vxas alone where it cannot), whose every output is checked against the image the
+# generator expects.
+#
+# What the fuzz build needs (CMake, make, Python 3, clang with its fuzzer runtime, GNU time) is
+# installed with apt-get when missing, quietly: apt-get's output is shown only when it fails.
+# When it cannot be installed (not root, no apt-get, no package source that offers it), the
+# script says so in one line and fails, since fuzzing that did not run must not pass for fuzzing
+# that found nothing.
 #
 # Environment: FUZZ_BUILD, BENCH_BUILD (build directories, default build-fuzz and build-bench
 # beside the sources), FUZZ_TIME (seconds of fuzzing, default 120), VXAS_BIN (an assembler
@@ -21,16 +28,42 @@ fuzzer_runtime() {
   command -v clang++ >/dev/null &&
     [ -f "$(clang++ -print-resource-dir)/lib/linux/libclang_rt.fuzzer-x86_64.a" ]
 }
+quietly() {  # runs a command, showing what it printed only when it fails
+  local output status=0
+  output=$("$@" 2>&1) || status=$?
+  [ "$status" -eq 0 ] || printf '%s\n' "$output" >&2
+  return "$status"
+}
+cannot_install() {
+  echo "fuzz_and_bench.sh: cannot install ${need[*]}: $1" >&2
+  exit 1
+}
+install_needed() {
+  [ "$(id -u)" -eq 0 ] || cannot_install "not root; run as root or install them by hand"
+  command -v apt-get >/dev/null || cannot_install "there is no apt-get; install them by hand"
+  echo "fuzz_and_bench.sh: installing ${need[*]}"
+  export DEBIAN_FRONTEND=noninteractive
+  quietly apt-get update -qq || cannot_install "apt-get update failed"
+  local package unoffered=()
+  for package in "${need[@]}"; do
+    [ -n "$(apt-cache madison "$package" 2>/dev/null)" ] || unoffered+=("$package")
+  done
+  [ ${#unoffered[@]} -eq 0 ] || cannot_install "no package source offers ${unoffered[*]}"
+  quietly apt-get install -y -q --no-install-recommends "${need[@]}" ||
+    cannot_install "apt-get install failed"
+}
 need=()
 command -v cmake >/dev/null || need+=(cmake)
+command -v make >/dev/null || need+=(make)
 command -v python3 >/dev/null || need+=(python3)
 command -v clang++ >/dev/null || need+=(clang)
 fuzzer_runtime || need+=(libclang-rt-dev)
 [ -x /usr/bin/time ] || need+=(time)
-if [ ${#need[@]} -gt 0 ]; then
-  apt-get update -q
-  DEBIAN_FRONTEND=noninteractive apt-get install -y -q "${need[@]}"
-fi
+[ ${#need[@]} -eq 0 ] || install_needed
+fuzzer_runtime || {
+  echo "fuzz_and_bench.sh: clang++ has no libFuzzer runtime under $(clang++ -print-resource-dir)" >&2
+  exit 1
+}
 
 echo "== fuzz build =="
 cmake -S . -B "$fuzz_build" -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
