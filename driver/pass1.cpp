@@ -2,8 +2,6 @@
 // and instruction lines. Directive lines go to the directive handling.
 #include "driver/pass1.h"
 
-#include <string>
-
 #include "driver/assembly_state.h"
 #include "driver/directives.h"
 #include "driver/line_messages.h"

@@ -1,9 +1,7 @@
 // Pass 1: the one loop over the source lines.
 #pragma once
 
-#include <cstddef>
 #include <cstdint>
-#include <string_view>
 
 // Reads and assembles the source until its end, the end directive or the word limit; returns
 // the number of lines read.

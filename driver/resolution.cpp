@@ -2,8 +2,7 @@
 // that nothing used; pass 4 only announces the breakpoints.
 #include "driver/resolution.h"
 
-#include <string>
-#include <vector>
+#include <string_view>
 
 #include "driver/assembly_state.h"
 #include "driver/messages.h"
