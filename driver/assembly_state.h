@@ -10,6 +10,7 @@
 
 #include "encoding/encoder_results.h"
 #include "encoding/word.h"
+#include "fileio/file_identity.h"
 #include "fileio/line_reader.h"
 #include "fileio/name_list.h"
 #include "fileio/out_stream.h"
@@ -84,6 +85,10 @@ struct AssemblyState {
   std::int32_t warningCount = 0;
   // 64 bits, so that a source of more than 2,147,483,647 lines is still counted right.
   std::int64_t lineNumber = 1;
+
+  // The output files pass 5 wrote, as they were while open: the symbol file is none of them,
+  // whatever their names reach by the time it is written.
+  std::vector<FileId> outputFiles;
 };
 
 // The log is always this file of the working directory.

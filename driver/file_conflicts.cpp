@@ -2,12 +2,8 @@
 // socket holds nothing that a second writer could destroy.
 #include "driver/file_conflicts.h"
 
-#include <optional>
-
 #include "driver/assembly_state.h"
 #include "driver/messages.h"
-#include "driver/output_writers.h"
-#include "fileio/file_identity.h"
 
 namespace {
 
@@ -15,11 +11,11 @@ std::optional<FileId> sourceFile() {
   return regularFileOf(streams.source.fd);
 }
 
-std::optional<FileId> logFile() {
-  return regularFileOf(streams.log.fd);
-}
-
 }  // namespace
+
+std::optional<FileId> openFile(const OutStream& out) {
+  return regularFileOf(out.fd);
+}
 
 void refuseSourceNamedAsLog() {
   if (!state.logEnabled) return;
@@ -29,19 +25,36 @@ void refuseSourceNamedAsLog() {
 }
 
 void refuseSourceOpenAsLog() {
-  if (sameRegularFile(sourceFile(), logFile())) sourceIsLogError(state.inputFileName);
+  if (sameRegularFile(sourceFile(), openFile(streams.log))) sourceIsLogError(state.inputFileName);
 }
 
-void refuseOutputOverRunFiles(const std::string& fileName) {
-  const std::optional<FileId> file = regularFileAt(fileName);
+void refuseOutputOverRunFiles(const std::optional<FileId>& file, const std::string& fileName) {
   if (sameRegularFile(file, sourceFile())) outputIsSourceError(fileName);
-  if (sameRegularFile(file, logFile())) outputIsLogError(fileName);
+  if (sameRegularFile(file, openFile(streams.log))) outputIsLogError(fileName);
 }
 
-void refuseSymbolFileOverRunFiles(const std::string& fileName) {
-  refuseOutputOverRunFiles(fileName);
-  const std::optional<FileId> file = regularFileAt(fileName);
-  for (const std::string& output : outputFileNames()) {
-    if (sameRegularFile(file, regularFileAt(output))) symbolFileIsOutputError(fileName);
+void refuseByteFilesOverRunFiles(const std::optional<FileId>& hiFile,
+                                 const std::optional<FileId>& loFile, const std::string& hiName,
+                                 const std::string& loName) {
+  refuseOutputOverRunFiles(hiFile, hiName);
+  refuseOutputOverRunFiles(loFile, loName);
+  if (sameRegularFile(hiFile, loFile)) byteFilesAreOneError(hiName, loName);
+}
+
+void refuseSymbolFileOverRunFiles(const std::optional<FileId>& file, const std::string& fileName) {
+  refuseOutputOverRunFiles(file, fileName);
+  for (const FileId& output : state.outputFiles) {
+    if (sameRegularFile(file, output)) symbolFileIsOutputError(fileName);
   }
+}
+
+bool openOutputFile(OutStream& file, const std::string& fileName, OutputFileTest test) {
+  test(regularFileAt(fileName), fileName);
+  if (!openOutStream(file, fileName)) return false;
+  test(openFile(file), fileName);
+  return emptyOutStream(file);
+}
+
+void recordOutputFile(const OutStream& file) {
+  if (const std::optional<FileId> id = openFile(file)) state.outputFiles.push_back(*id);
 }

@@ -1,7 +1,5 @@
 // The entry point of vxas, and what the process needs before the run.
 #include <csignal>
-#include <string>
-#include <vector>
 
 #include "driver/run.h"
 #include "fileio/file_identity.h"
@@ -21,5 +19,5 @@ void ignoreWriteSignals() {
 int main(int argc, char** argv) {
   occupyClosedStandardDescriptors();
   ignoreWriteSignals();
-  return runAssembler(std::vector<std::string>(argv, argv + argc));
+  return runAssembler(argc, argv);
 }

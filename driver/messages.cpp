@@ -90,7 +90,8 @@ std::string fileIs(std::string_view error, const std::string& fileName, std::str
 
 }  // namespace
 
-// The log is open but holds nothing yet, and the source is that same file: nothing is logged.
+// The log is open but not yet emptied, and the source is that same file: nothing is logged, so
+// the file is left as it was.
 void sourceIsLogError(const std::string& fileName) {
   errorExit({fileIs("Load error: Source file", fileName, "the log file")}, {});
 }
@@ -103,6 +104,12 @@ void outputIsSourceError(const std::string& fileName) {
 void outputIsLogError(const std::string& fileName) {
   errorExit({fileIs("Write error: Output file", fileName, "the log file")},
             "Error: Specified output file is the log file");
+}
+
+void byteFilesAreOneError(const std::string& hiName, const std::string& loName) {
+  errorExit(
+      {"Write error: Byte files \"" + hiName + "\" and \"" + loName + "\" are the same file!"},
+      "Error: Specified output files are the same file");
 }
 
 void symbolFileIsOutputError(const std::string& fileName) {

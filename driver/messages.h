@@ -76,10 +76,11 @@ enum class LogOrder { ConsoleFirst, LogFirst };
 
 // A file of the run that would be written over another file of the run, which it is: the source
 // as the log, an output file (text, byte or symbol file) as the source or the log, the symbol
-// file as an output file.
+// file as an output file, and the two byte files as one file.
 [[noreturn]] void sourceIsLogError(const std::string& fileName);
 [[noreturn]] void outputIsSourceError(const std::string& fileName);
 [[noreturn]] void outputIsLogError(const std::string& fileName);
+[[noreturn]] void byteFilesAreOneError(const std::string& hiName, const std::string& loName);
 [[noreturn]] void symbolFileIsOutputError(const std::string& fileName);
 
 // Errors and warnings of the resolution passes.

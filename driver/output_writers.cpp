@@ -36,7 +36,6 @@ void storeVectorBlock() {
 }
 
 void writeTextOutput() {
-  refuseOutputOverRunFiles(state.outputFileName);
   switch (writeTextMemoryFile(state.outputFileName, state.startAddress, state.highestAddress,
                               state.memoryImage)) {
     case WriteResult::Ok:
@@ -53,8 +52,7 @@ void writeTextOutput() {
 void writeByteOutput() {
   const std::string hiName = hiFileName(state.outputFileName);
   const std::string loName = loFileName(state.outputFileName);
-  refuseOutputOverRunFiles(hiName);
-  refuseOutputOverRunFiles(loName);
+  refuseByteFilesOverRunFiles(regularFileAt(hiName), regularFileAt(loName), hiName, loName);
   const ByteFileResult result = writeByteFiles(state.outputFileName, state.startAddress,
                                                state.highestAddress, state.memoryImage);
   if (result.hi == WriteResult::CreateFailed || result.lo == WriteResult::CreateFailed) {
@@ -77,11 +75,6 @@ std::string loFileName(const std::string& outputName) {
   return "LO_" + outputName;
 }
 
-std::vector<std::string> outputFileNames() {
-  if (state.romOutput) return {state.outputFileName};
-  return {hiFileName(state.outputFileName), loFileName(state.outputFileName)};
-}
-
 void endPass1() {
   if (state.currentAddress > state.highestAddress) state.highestAddress = state.currentAddress;
   if (state.vectorStorage) storeVectorBlock();
@@ -90,7 +83,8 @@ void endPass1() {
 WriteResult writeTextMemoryFile(const std::string& fileName, Word first, Word last,
                                 const MemoryImage& image) {
   OutStream file;
-  if (!openOutStream(file, fileName)) return WriteResult::CreateFailed;
+  if (!openOutputFile(file, fileName, refuseOutputOverRunFiles)) return WriteResult::CreateFailed;
+  recordOutputFile(file);
   // Lines are formatted a block at a time and handed to the stream a block at a time.
   constexpr std::size_t lineLength = 11;  // "M" + 4 digits + "=" + 4 digits + "\n"
   char block[lineLength * 512];
@@ -114,14 +108,23 @@ WriteResult writeTextMemoryFile(const std::string& fileName, Word first, Word la
 
 ByteFileResult writeByteFiles(const std::string& outputName, Word first, Word last,
                               const MemoryImage& image) {
+  const std::string hiName = hiFileName(outputName);
+  const std::string loName = loFileName(outputName);
   OutStream hi;
   OutStream lo;
-  const bool hiOpen = openOutStream(hi, hiFileName(outputName));
-  const bool loOpen = openOutStream(lo, loFileName(outputName));
-  if (!hiOpen || !loOpen) {
-    return {hiOpen ? WriteResult::Ok : WriteResult::CreateFailed,
-            loOpen ? WriteResult::Ok : WriteResult::CreateFailed};
+  const bool hiOpen = openOutStream(hi, hiName);
+  const bool loOpen = openOutStream(lo, loName);
+  // Neither is emptied before both are known to be files of their own; one that was created is
+  // emptied even when the other could not be.
+  refuseByteFilesOverRunFiles(openFile(hi), openFile(lo), hiName, loName);
+  const bool hiCreated = hiOpen && emptyOutStream(hi);
+  const bool loCreated = loOpen && emptyOutStream(lo);
+  if (!hiCreated || !loCreated) {
+    return {hiCreated ? WriteResult::Ok : WriteResult::CreateFailed,
+            loCreated ? WriteResult::Ok : WriteResult::CreateFailed};
   }
+  recordOutputFile(hi);
+  recordOutputFile(lo);
   forEachWord(first, last, image, [&hi, &lo](Word, Word word) {
     put(hi, static_cast<char>(word >> 8));
     put(lo, static_cast<char>(word & 0xFF));

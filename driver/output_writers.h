@@ -3,7 +3,6 @@
 
 #include <cstdint>
 #include <string>
-#include <vector>
 
 #include "driver/assembly_state.h"
 
@@ -17,12 +16,11 @@ void runPass5(std::int64_t linesRead);
 // "HI_" or "LO_" before the whole output name, a directory part included.
 std::string hiFileName(const std::string& outputName);
 std::string loFileName(const std::string& outputName);
-// The files that pass 5 writes: the text memory file, or the HI and the LO file.
-std::vector<std::string> outputFileNames();
 
 enum class WriteResult { Ok, CreateFailed, WriteFailed };
 
-// Writes `first` to `last` inclusive as "M" lines; the outcome names which step failed.
+// Writes `first` to `last` inclusive as "M" lines; the outcome names which step failed. A file
+// that is the source or the log ends the run, left as it was.
 WriteResult writeTextMemoryFile(const std::string& fileName, Word first, Word last,
                                 const MemoryImage& image);
 
@@ -33,6 +31,7 @@ struct ByteFileResult {
 };
 
 // Writes "HI_" + name and "LO_" + name. Both are created before either is written; when
-// either cannot be created, nothing is written.
+// either cannot be created, nothing is written. Either file that is the source or the log, and
+// two names that reach one file, end the run before either file is emptied.
 ByteFileResult writeByteFiles(const std::string& outputName, Word first, Word last,
                               const MemoryImage& image);

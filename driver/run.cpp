@@ -36,9 +36,15 @@ void readCommandLine(const std::vector<std::string>& args) {
   state.warningsOff = args.size() > 5;
 }
 
-// A log that cannot be created is not reported: its lines are lost and the run goes on.
+// A log that cannot be created is not reported: its lines are lost and the run goes on. It is
+// opened as it is, and emptied only once it is known not to be the source.
 void openLog() {
   if (state.logEnabled) openOutStream(streams.log, logFileName);
+}
+
+// A log that cannot be emptied is as one that cannot be created: its old lines are kept whole.
+void emptyLog() {
+  if (!emptyOutStream(streams.log)) closeOutStream(streams.log);
 }
 
 void writeLogHeader(const std::vector<std::string>& args) {
@@ -56,14 +62,15 @@ void writeLogHeader(const std::vector<std::string>& args) {
   toLog("Output file:\t", state.outputFileName);
 }
 
-// The source is opened before the log header is written, so that a source that turns out to
-// be the log finds the log still empty; a source that cannot be opened is reported after the
-// header, which the log then holds with the error line.
+// The source is opened before the log is emptied, so that a source that turns out to be the
+// log finds it as it was; a source that cannot be opened is reported after the header, which
+// the log then holds with the error line.
 void openFiles(const std::vector<std::string>& args) {
   refuseSourceNamedAsLog();
   openLog();
   const bool sourceOpen = openLineReader(streams.source, state.inputFileName);
   refuseSourceOpenAsLog();
+  emptyLog();
   writeLogHeader(args);
   if (!sourceOpen) loadError(state.inputFileName);
 }
@@ -97,20 +104,35 @@ void assemble(const std::vector<std::string>& args) {
   endRun();
 }
 
-}  // namespace
-
-int runAssembler(const std::vector<std::string>& args) {
+// The banner, the argument check and the run.
+int runWith(const std::vector<std::string>& args) {
   toConsole("Kestrel Vexa Assembler v", state.versionString);
   if (args.size() < 2) {
     printUsage();
     return 1;
   }
+  assemble(args);
+  return 0;
+}
+
+// Every step of a run ends in its status, an error exit and memory that runs out included.
+template <class Run>
+int guarded(Run run) {
   try {
-    assemble(args);
+    return run();
   } catch (const AssemblyStop& stop) {
     return stop.status;
   } catch (const std::bad_alloc&) {
     return outOfMemory();
   }
-  return 0;
+}
+
+}  // namespace
+
+int runAssembler(const std::vector<std::string>& args) {
+  return guarded([&args] { return runWith(args); });
+}
+
+int runAssembler(int argc, const char* const* argv) {
+  return guarded([argc, argv] { return runWith(std::vector<std::string>(argv, argv + argc)); });
 }

@@ -97,9 +97,8 @@ void writeSymbolFile() {
   }
   if (!state.symbolFileEnabled) return;
   const std::string path = symbolFilePath();
-  refuseSymbolFileOverRunFiles(path);
   OutStream file;
-  if (!openOutStream(file, path)) {
+  if (!openOutputFile(file, path, refuseSymbolFileOverRunFiles)) {
     createError(path);
   }
   toConsole("Generating symbols file...");

@@ -2,6 +2,7 @@
 #include "fileio/out_stream.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -50,9 +51,20 @@ bool openOutStream(OutStream& out, const std::string& fileName) {
   out.failed = false;
   out.pending.clear();
   if (!namesAFile(fileName)) return false;
-  out.fd = ::open(fileName.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+  out.fd = ::open(fileName.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0666);
   if (out.fd < 0) return false;
   out.pending.reserve(bufferSize);
+  return true;
+}
+
+bool emptyOutStream(OutStream& out) {
+  if (out.fd < 0) return true;
+  struct stat info;
+  if (::fstat(out.fd, &info) != 0) return false;
+  if (!S_ISREG(info.st_mode)) return true;
+  while (::ftruncate(out.fd, 0) != 0) {
+    if (errno != EINTR) return false;
+  }
   return true;
 }
 

@@ -31,10 +31,14 @@ struct OutStream {
   WriteCall writeCall = ::write;
 };
 
-// Creates or empties `fileName` for writing; false when it cannot be created. A name holding a
-// NUL byte names no file. Emptying first means that a run stopped halfway leaves a file visibly
-// short, never one of full length that mixes two runs.
+// Opens `fileName` for writing, creating it when there is none, and leaves what it holds: the
+// caller first tells which file it has opened, then empties it. False when it cannot be opened
+// or created. A name holding a NUL byte names no file.
 bool openOutStream(OutStream& out, const std::string& fileName);
+// Empties the open file before anything is written, so that a run stopped halfway leaves a file
+// visibly short, never one of full length that mixes two runs. Only a regular file is emptied: a
+// device, a pipe or a socket holds nothing to cut. False when the file cannot be emptied.
+bool emptyOutStream(OutStream& out);
 
 void put(OutStream& out, std::string_view text);
 void put(OutStream& out, char c);

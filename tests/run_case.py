@@ -4,6 +4,8 @@
 A case directory holds:
   args      the argument words after the program's name, one per line (raw bytes; an empty
             line is an empty word); no file means no arguments
+  args.py   (optional, instead of args) Python that sets `args` to the list of argument words
+            (bytes), for words too long to keep in a file
   in/       files copied into the working directory before the run
   generate.py  (optional) run in the working directory before the run, to make inputs too
             big to keep in the repository; what it writes counts as input
@@ -126,13 +128,23 @@ def child_setup(case):
     return setup
 
 
+def case_arguments(case):
+    """The argument words of the case: from args.py, from args, or none."""
+    script = os.path.join(case, "args.py")
+    if os.path.exists(script):
+        words = {}
+        exec(read(script), words)
+        return words["args"]
+    args_file = os.path.join(case, "args")
+    return read(args_file).split(b"\n")[:-1] if os.path.exists(args_file) else []
+
+
 def run(vxas, case):
     if (os.path.exists(os.path.join(case, "memory_limit"))
             and os.environ.get("VXAS_SANITIZED") == "1"):
         print("skipped: a sanitizer build cannot run under an address-space limit")
         return SKIPPED
-    args_file = os.path.join(case, "args")
-    args = read(args_file).split(b"\n")[:-1] if os.path.exists(args_file) else []
+    args = case_arguments(case)
     failures = 0
     with tempfile.TemporaryDirectory() as work:
         in_dir = os.path.join(case, "in")

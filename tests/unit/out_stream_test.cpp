@@ -142,19 +142,31 @@ TEST_F(OutStreamTest, NumbersTakeTheStreamsFill) {
   EXPECT_EQ(capturedWrites(), " 1f0|01f0|fffffffb|08192|-5|2147483648\n");
 }
 
-// Emptied at once, so that a run stopped while writing leaves a short file, never the old
-// one's tail behind new words.
-TEST(OutStreamOpen, EmptiesAnExistingFileAtOnce) {
+// Opening keeps what the file holds, so that a file found to be another file of the run can be
+// closed as it was; emptying it before the first write means that a run stopped while writing
+// leaves a short file, never the old one's tail behind new words.
+TEST(OutStreamOpen, KeepsAnExistingFileUntilItIsEmptied) {
   const std::filesystem::path path =
       std::filesystem::temp_directory_path() / ("vxas_out_stream_" + std::to_string(::getpid()));
   std::ofstream(path, std::ios::binary) << std::string(100'000, '#');
   OutStream out;
   ASSERT_TRUE(openOutStream(out, path.string()));
+  EXPECT_EQ(std::filesystem::file_size(path), 100'000u);
+  ASSERT_TRUE(emptyOutStream(out));
   EXPECT_EQ(std::filesystem::file_size(path), 0u);
   put(out, "new");
   EXPECT_TRUE(closeOutStream(out));
   EXPECT_EQ(std::filesystem::file_size(path), 3u);
   std::filesystem::remove(path);
+}
+
+// A device holds nothing to cut: it is written as it is, and that is no failure.
+TEST(OutStreamOpen, EmptyingADeviceLeavesItAsItIs) {
+  OutStream out;
+  ASSERT_TRUE(openOutStream(out, "/dev/null"));
+  EXPECT_TRUE(emptyOutStream(out));
+  put(out, "dropped");
+  EXPECT_TRUE(closeOutStream(out));
 }
 
 TEST(OutStreamOpen, ANameWithANulByteNamesNoFile) {
