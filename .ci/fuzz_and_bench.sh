@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Builds the libFuzzer target with clang and runs it: first every input kept under
-# fuzz/regressions/ once, then about two minutes of fuzzing from the seed corpus with a fixed
+# fuzz/regressions/ once (the folder's README says what goes there), then about two minutes of fuzzing from the seed corpus with a fixed
 # seed. Any crash, sanitizer report, leak, out-of-memory or input that takes more than a second
 # fails the script; the input that did it is copied to fuzz/regressions/ and shown. Then the
 # benchmarks' smoke runs (small generated sources, once, nothing asserted about time): vxas
@@ -92,9 +92,11 @@ keep_failures() {
   [ "$found" = 1 ] || echo "(no failing input was written)"
 }
 
-shopt -s nullglob
-regressions=("$root"/fuzz/regressions/*)
-shopt -u nullglob
+# Every file of fuzz/regressions/ but its README is an input that once failed.
+regressions=()
+for input in "$root"/fuzz/regressions/*; do
+  if [ -f "$input" ] && [ "$(basename "$input")" != README.md ]; then regressions+=("$input"); fi
+done
 if [ ${#regressions[@]} -gt 0 ]; then
   echo "== fuzz regressions: ${#regressions[@]} inputs =="
   "$fuzzer" "${limits[@]}" "${regressions[@]}"

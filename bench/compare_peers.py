@@ -170,7 +170,7 @@ def ensure_installed():
     print(f"installing {' '.join(missing)} with apt-get", file=sys.stderr)
     try:
         for argv in (["apt-get", "update", "-q"],
-                     ["apt-get", "install", "-y", "-q"] + missing):
+                     ["apt-get", "install", "-y", "-q", "--no-install-recommends"] + missing):
             done = subprocess.run(argv, capture_output=True, text=True, stdin=subprocess.DEVNULL,
                                   env=dict(os.environ, DEBIAN_FRONTEND="noninteractive"))
             if done.returncode != 0:
