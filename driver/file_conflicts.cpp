@@ -13,7 +13,7 @@ std::optional<FileId> sourceFile() {
 
 }  // namespace
 
-std::optional<FileId> openFile(const OutStream& out) {
+std::optional<FileId> openedFile(const OutStream& out) {
   return regularFileOf(out.fd);
 }
 
@@ -25,12 +25,12 @@ void refuseSourceNamedAsLog() {
 }
 
 void refuseSourceOpenAsLog() {
-  if (sameRegularFile(sourceFile(), openFile(streams.log))) sourceIsLogError(state.inputFileName);
+  if (sameRegularFile(sourceFile(), openedFile(streams.log))) sourceIsLogError(state.inputFileName);
 }
 
 void refuseOutputOverRunFiles(const std::optional<FileId>& file, const std::string& fileName) {
   if (sameRegularFile(file, sourceFile())) outputIsSourceError(fileName);
-  if (sameRegularFile(file, openFile(streams.log))) outputIsLogError(fileName);
+  if (sameRegularFile(file, openedFile(streams.log))) outputIsLogError(fileName);
 }
 
 void refuseByteFilesOverRunFiles(const std::optional<FileId>& hiFile,
@@ -51,10 +51,10 @@ void refuseSymbolFileOverRunFiles(const std::optional<FileId>& file, const std::
 bool openOutputFile(OutStream& file, const std::string& fileName, OutputFileTest test) {
   test(regularFileAt(fileName), fileName);
   if (!openOutStream(file, fileName)) return false;
-  test(openFile(file), fileName);
+  test(openedFile(file), fileName);
   return emptyOutStream(file);
 }
 
 void recordOutputFile(const OutStream& file) {
-  if (const std::optional<FileId> id = openFile(file)) state.outputFiles.push_back(*id);
+  if (const std::optional<FileId> id = openedFile(file)) state.outputFiles.push_back(*id);
 }

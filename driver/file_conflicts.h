@@ -40,6 +40,6 @@ using OutputFileTest = void (*)(const std::optional<FileId>& file, const std::st
 bool openOutputFile(OutStream& file, const std::string& fileName, OutputFileTest test);
 
 // The regular file open as `out`, if any.
-std::optional<FileId> openFile(const OutStream& out);
+std::optional<FileId> openedFile(const OutStream& out);
 // Records an output file, open and emptied, for the symbol file's test.
 void recordOutputFile(const OutStream& file);

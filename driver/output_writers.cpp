@@ -116,7 +116,7 @@ ByteFileResult writeByteFiles(const std::string& outputName, Word first, Word la
   const bool loOpen = openOutStream(lo, loName);
   // Neither is emptied before both are known to be files of their own; one that was created is
   // emptied even when the other could not be.
-  refuseByteFilesOverRunFiles(openFile(hi), openFile(lo), hiName, loName);
+  refuseByteFilesOverRunFiles(openedFile(hi), openedFile(lo), hiName, loName);
   const bool hiCreated = hiOpen && emptyOutStream(hi);
   const bool loCreated = loOpen && emptyOutStream(lo);
   if (!hiCreated || !loCreated) {
