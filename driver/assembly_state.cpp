@@ -24,6 +24,7 @@ void resetAssemblyState() {
   closeLineReader(streams.source);
   // Pass 5 leaves the console zero-filled; the next assembly starts blank-filled again.
   streams.console.fd = 1;
+  streams.console.file.reset();
   streams.console.writeCall = ::write;
   streams.console.fill = ' ';
   streams.console.failed = false;

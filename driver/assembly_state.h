@@ -9,10 +9,10 @@
 #include <vector>
 
 #include "encoding/encoder_results.h"
+#include "encoding/name_list.h"
 #include "encoding/word.h"
 #include "fileio/file_identity.h"
 #include "fileio/line_reader.h"
-#include "fileio/name_list.h"
 #include "fileio/out_stream.h"
 
 inline constexpr Word defaultOrigin = 0x2000;
@@ -86,8 +86,8 @@ struct AssemblyState {
   // 64 bits, so that a source of more than 2,147,483,647 lines is still counted right.
   std::int64_t lineNumber = 1;
 
-  // The output files pass 5 wrote, as they were while open: the symbol file is none of them,
-  // whatever their names reach by the time it is written.
+  // The output files this run has opened, as they were while open: the symbol file is none of
+  // them, whatever their names reach by the time it is written.
   std::vector<FileId> outputFiles;
 };
 

@@ -211,7 +211,7 @@ struct Directive {
 };
 
 // Tried in this order; no name is the beginning of another.
-constexpr std::array<Directive, 31> kDirectives{{
+constexpr auto kDirectives = std::to_array<Directive>({
     {"literal", literalDirective},
     {"general", generalDirective},
     {"dovec", dovecDirective},
@@ -243,7 +243,7 @@ constexpr std::array<Directive, 31> kDirectives{{
     {"nosym", nosymDirective},
     {"dosym", dosymDirective},
     {"symbols", symbolsDirective, 2, &noSymbolsName},
-}};
+});
 
 // The argument starts one character past the name: that character is passed over, whatever it
 // is. A name that ends in a blank ("out ") holds its passed-over character.

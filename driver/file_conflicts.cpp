@@ -7,15 +7,12 @@
 
 namespace {
 
-std::optional<FileId> sourceFile() {
-  return regularFileOf(streams.source.fd);
+// Each later output file is tested against the ones recorded before it.
+void recordOutputFile(const OutStream& file) {
+  if (file.file) state.outputFiles.push_back(*file.file);
 }
 
 }  // namespace
-
-std::optional<FileId> openedFile(const OutStream& out) {
-  return regularFileOf(out.fd);
-}
 
 void refuseSourceNamedAsLog() {
   if (!state.logEnabled) return;
@@ -24,13 +21,13 @@ void refuseSourceNamedAsLog() {
   }
 }
 
-void refuseSourceOpenAsLog() {
-  if (sameRegularFile(sourceFile(), openedFile(streams.log))) sourceIsLogError(state.inputFileName);
+void refuseSourceOpenAsLog(const OutStream& log) {
+  if (sameRegularFile(streams.source.file, log.file)) sourceIsLogError(state.inputFileName);
 }
 
 void refuseOutputOverRunFiles(const std::optional<FileId>& file, const std::string& fileName) {
-  if (sameRegularFile(file, sourceFile())) outputIsSourceError(fileName);
-  if (sameRegularFile(file, openedFile(streams.log))) outputIsLogError(fileName);
+  if (sameRegularFile(file, streams.source.file)) outputIsSourceError(fileName);
+  if (sameRegularFile(file, streams.log.file)) outputIsLogError(fileName);
 }
 
 void refuseByteFilesOverRunFiles(const std::optional<FileId>& hiFile,
@@ -48,13 +45,38 @@ void refuseSymbolFileOverRunFiles(const std::optional<FileId>& file, const std::
   }
 }
 
+void yieldConsoleTo(const std::optional<FileId>& file) {
+  OutStream& console = streams.console;
+  if (!sameRegularFile(file, console.file)) return;
+  // Standard output itself stays open, so that no file the run opens later takes its number.
+  console.fd = -1;
+  console.file.reset();
+  console.pending.clear();
+}
+
 bool openOutputFile(OutStream& file, const std::string& fileName, OutputFileTest test) {
   test(regularFileAt(fileName), fileName);
   if (!openOutStream(file, fileName)) return false;
-  test(openedFile(file), fileName);
-  return emptyOutStream(file);
+  test(file.file, fileName);
+  yieldConsoleTo(file.file);
+  if (!truncateToEmpty(file)) return false;
+  recordOutputFile(file);
+  return true;
 }
 
-void recordOutputFile(const OutStream& file) {
-  if (const std::optional<FileId> id = openedFile(file)) state.outputFiles.push_back(*id);
+bool openByteFiles(OutStream& hi, OutStream& lo, const std::string& hiName,
+                   const std::string& loName) {
+  refuseByteFilesOverRunFiles(regularFileAt(hiName), regularFileAt(loName), hiName, loName);
+  reserveOutStream(lo);
+  const bool hiOpen = openOutStream(hi, hiName);
+  const bool loOpen = openOutStream(lo, loName);
+  refuseByteFilesOverRunFiles(hi.file, lo.file, hiName, loName);
+  yieldConsoleTo(hi.file);
+  yieldConsoleTo(lo.file);
+  const bool hiCreated = hiOpen && truncateToEmpty(hi);
+  const bool loCreated = loOpen && truncateToEmpty(lo);
+  if (!hiCreated || !loCreated) return false;
+  recordOutputFile(hi);
+  recordOutputFile(lo);
+  return true;
 }

@@ -1,10 +1,13 @@
 // The files of one run stay apart: the source, the log, the output files and the symbol file
-// are never one and the same file, by whatever name or link they are reached.
+// are never one and the same file, by whatever name or link they are reached, and the console
+// yields to all of them.
 //
 // A name can come to reach another file between a look at it and its opening, so the verdict
 // that counts is taken on the files actually open: each file the run writes is opened without
-// being emptied, compared, and emptied only when it is none of the others. The look at the name
-// beforehand only keeps a refused run from creating a file.
+// being emptied, compared, and emptied only when it is none of the others. The identity of each
+// file is read once, when it is opened, and kept with its stream. A refused name always reaches
+// an existing file of the run, so the look at it beforehand creates nothing either way: what it
+// buys is the right message when that file cannot be opened for writing.
 #pragma once
 
 #include <optional>
@@ -16,10 +19,10 @@
 // With logging on, before the log is opened: the source named as the log ends the run, and the
 // file is left untouched.
 void refuseSourceNamedAsLog();
-// Once both are open, before the log is emptied: the same test on the open files, which also
-// catches a log that this run has just created and that the source name reaches (a dangling
-// link, say), and a name that has come to reach the log meanwhile.
-void refuseSourceOpenAsLog();
+// Once both are open, before the log is emptied or written: the same test on the open files,
+// which also catches a log that this run has just created and that the source name reaches (a
+// dangling link, say), and a name that has come to reach the log meanwhile.
+void refuseSourceOpenAsLog(const OutStream& log);
 
 // An output file (the text memory file, a byte file or the symbol file), as its name reaches it
 // or as it is open, is never the source or the log.
@@ -31,15 +34,20 @@ void refuseByteFilesOverRunFiles(const std::optional<FileId>& hiFile,
 // The symbol file as above, and never one of this run's output files as they were when open.
 void refuseSymbolFileOverRunFiles(const std::optional<FileId>& file, const std::string& fileName);
 
+// The console is commentary: when standard output is the regular file `file`, a file the run
+// has just opened, the console is dropped from here on, as if standard output were closed, and
+// what it still holds is discarded. The file then holds only what the run writes to it by name.
+void yieldConsoleTo(const std::optional<FileId>& file);
+
 // One of the tests above for a single file.
 using OutputFileTest = void (*)(const std::optional<FileId>& file, const std::string& fileName);
 
-// Opens an output file for writing: the file its name reaches is tested first, so that a
-// refused run creates nothing; then the file actually open is tested, and only then emptied.
-// False when it cannot be created or emptied. A refused file is closed as it was.
+// Opens an output file for writing: the file its name reaches is tested, then the file actually
+// open; only then does the console yield to it and is it emptied and recorded. False when it
+// cannot be created or emptied. A refused file is closed as it was.
 bool openOutputFile(OutStream& file, const std::string& fileName, OutputFileTest test);
-
-// The regular file open as `out`, if any.
-std::optional<FileId> openedFile(const OutStream& out);
-// Records an output file, open and emptied, for the symbol file's test.
-void recordOutputFile(const OutStream& file);
+// The same for the two byte files together: both buffers are reserved before either file is
+// opened, and neither is emptied before both have passed. False when either cannot be created
+// or emptied; one that was created is emptied all the same.
+bool openByteFiles(OutStream& hi, OutStream& lo, const std::string& hiName,
+                   const std::string& loName);

@@ -10,9 +10,7 @@
 namespace {
 
 std::string tagged(std::string_view prefix, std::string_view text) {
-  std::string line = "L";
-  line += std::to_string(state.lineNumber);
-  line += '\t';
+  std::string line(LineTag{}.text());
   line += prefix;
   line += text;
   return line;
@@ -61,16 +59,16 @@ std::int32_t requireNumber(std::string_view numberText) {
 
 void lineWarning(const LineText& text) {
   if (state.warningsOff) return;
-  toConsole(LineTag{}, "\tWARN: ", text.console);
-  toLog(LineTag{}, '\t', text.log);
+  toConsole(LineTag{}, "WARN: ", text.console);
+  toLog(LineTag{}, text.log);
   ++state.warningCount;
 }
 
 void duplicateSymbolWarning(std::string_view kind, std::string_view table, std::string_view name,
                             Word oldValue, Word newValue) {
-  toConsole(LineTag{}, "\tWARN: Duplicate ", kind, " \"", name, "\" loaded! Updating value from $",
+  toConsole(LineTag{}, "WARN: Duplicate ", kind, " \"", name, "\" loaded! Updating value from $",
             Hex4{oldValue}, " to $", Hex4{newValue}, '.');
-  toLog(LineTag{}, "\tA duplicate symbol in the ", table, " table \"", name,
+  toLog(LineTag{}, "A duplicate symbol in the ", table, " table \"", name,
         "\" was loaded, and it's value was changed from $", Hex4{oldValue}, " to $", Hex4{newValue},
         '.');
 }

@@ -1,6 +1,6 @@
 // The errors and warnings about the source line being read: every text of them is here. Each
-// begins with the line tag ("L" and the line number) on the console and in the log; these
-// builders add the TAB and the console's "ERROR: " or "WARN: " before the texts they are given.
+// begins with the line tag ("L", the line number and a TAB) on the console and in the log;
+// these builders add the console's "ERROR: " or "WARN: " before the texts they are given.
 #pragma once
 
 #include <cstdint>

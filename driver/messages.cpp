@@ -1,6 +1,8 @@
 // How the assembler writes to the console and the log.
 #include "driver/messages.h"
 
+#include <charconv>
+
 void put(OutStream& out, Hex4 h) {
   putHex(out, static_cast<std::uint32_t>(h.value), 4);
 }
@@ -17,9 +19,15 @@ void put(OutStream& out, Padded p) {
   putPadded(out, p.value, p.width);
 }
 
-void put(OutStream& out, LineTag) {
-  put(out, 'L');
-  putDecimal(out, state.lineNumber);
+LineTag::LineTag() {
+  chars[0] = 'L';
+  char* const end = std::to_chars(chars + 1, chars + sizeof chars - 1, state.lineNumber).ptr;
+  *end = '\t';
+  size = static_cast<std::size_t>(end + 1 - chars);
+}
+
+void put(OutStream& out, const LineTag& tag) {
+  put(out, tag.text());
 }
 
 void writeLogPrefix() {
@@ -28,9 +36,8 @@ void writeLogPrefix() {
   log.fill = '0';
   put(log, 'A');
   put(log, Hex4{state.currentAddress});
-  put(log, " L");
-  putDecimal(log, state.lineNumber);
-  put(log, '\t');
+  put(log, ' ');
+  put(log, LineTag{});
 }
 
 void errorExit(std::initializer_list<std::string_view> consoleLines, std::string_view logLine,

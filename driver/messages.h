@@ -25,13 +25,20 @@ struct Padded {
   std::int64_t value;
   int width;
 };
-// "L" and the number of the source line being processed.
-struct LineTag {};
+// "L", the number of the source line being processed and a TAB: the tag that opens every
+// message about a source line, on the console and in the log.
+struct LineTag {
+  LineTag();
+  std::string_view text() const { return {chars, size}; }
+
+  char chars[24];
+  std::size_t size;
+};
 
 void put(OutStream& out, Dollar d);
 void put(OutStream& out, Hex4 h);
 void put(OutStream& out, Padded p);
-void put(OutStream& out, LineTag);
+void put(OutStream& out, const LineTag& tag);
 
 // One console line; the line end flushes.
 template <class... Parts>
@@ -48,7 +55,7 @@ void toLog(const Parts&... parts) {
   endLine(streams.log);
 }
 
-// "A" + address + " L" + line number + TAB, opening the log line of a source line.
+// "A" + address + " " + the line tag, opening the log line of a source line.
 void writeLogPrefix();
 
 // Thrown by the error exit; the run's entry point turns it into the exit status.

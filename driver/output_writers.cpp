@@ -35,57 +35,8 @@ void storeVectorBlock() {
   state.highestAddress = topAddress;
 }
 
-void writeTextOutput() {
-  switch (writeTextMemoryFile(state.outputFileName, state.startAddress, state.highestAddress,
-                              state.memoryImage)) {
-    case WriteResult::Ok:
-      return;
-    case WriteResult::CreateFailed:
-      createError(state.outputFileName);
-    case WriteResult::WriteFailed:
-      writeError(state.outputFileName);
-  }
-}
-
-// Both names are tested before either file is created. Both are reported when either byte file
-// cannot be created; each file that failed to be written is named.
-void writeByteOutput() {
-  const std::string hiName = hiFileName(state.outputFileName);
-  const std::string loName = loFileName(state.outputFileName);
-  refuseByteFilesOverRunFiles(regularFileAt(hiName), regularFileAt(loName), hiName, loName);
-  const ByteFileResult result = writeByteFiles(state.outputFileName, state.startAddress,
-                                               state.highestAddress, state.memoryImage);
-  if (result.hi == WriteResult::CreateFailed || result.lo == WriteResult::CreateFailed) {
-    createErrors(hiName, loName);
-  }
-  const bool hiFailed = result.hi == WriteResult::WriteFailed;
-  const bool loFailed = result.lo == WriteResult::WriteFailed;
-  if (hiFailed && loFailed) writeErrors(hiName, loName);
-  if (hiFailed) writeError(hiName);
-  if (loFailed) writeError(loName);
-}
-
-}  // namespace
-
-std::string hiFileName(const std::string& outputName) {
-  return "HI_" + outputName;
-}
-
-std::string loFileName(const std::string& outputName) {
-  return "LO_" + outputName;
-}
-
-void endPass1() {
-  if (state.currentAddress > state.highestAddress) state.highestAddress = state.currentAddress;
-  if (state.vectorStorage) storeVectorBlock();
-}
-
-WriteResult writeTextMemoryFile(const std::string& fileName, Word first, Word last,
-                                const MemoryImage& image) {
-  OutStream file;
-  if (!openOutputFile(file, fileName, refuseOutputOverRunFiles)) return WriteResult::CreateFailed;
-  recordOutputFile(file);
-  // Lines are formatted a block at a time and handed to the stream a block at a time.
+// Lines are formatted a block at a time and handed to the stream a block at a time.
+void writeMemoryLines(OutStream& file, Word first, Word last, const MemoryImage& image) {
   constexpr std::size_t lineLength = 11;  // "M" + 4 digits + "=" + 4 digits + "\n"
   char block[lineLength * 512];
   std::size_t used = 0;
@@ -103,36 +54,41 @@ WriteResult writeTextMemoryFile(const std::string& fileName, Word first, Word la
     }
   });
   put(file, std::string_view(block, used));
-  return closeOutStream(file) ? WriteResult::Ok : WriteResult::WriteFailed;
 }
 
-ByteFileResult writeByteFiles(const std::string& outputName, Word first, Word last,
-                              const MemoryImage& image) {
-  const std::string hiName = hiFileName(outputName);
-  const std::string loName = loFileName(outputName);
+void writeTextOutput() {
+  const std::string& name = state.outputFileName;
+  OutStream file;
+  if (!openOutputFile(file, name, refuseOutputOverRunFiles)) createError(name);
+  writeMemoryLines(file, state.startAddress, state.highestAddress, state.memoryImage);
+  if (!closeOutStream(file)) writeError(name);
+}
+
+// "HI_" or "LO_" goes before the whole output name, a directory part included. Both files are
+// reported when either cannot be created, and each one whose writing failed is named.
+void writeByteOutput() {
+  const std::string hiName = "HI_" + state.outputFileName;
+  const std::string loName = "LO_" + state.outputFileName;
   OutStream hi;
   OutStream lo;
-  const bool hiOpen = openOutStream(hi, hiName);
-  const bool loOpen = openOutStream(lo, loName);
-  // Neither is emptied before both are known to be files of their own; one that was created is
-  // emptied even when the other could not be.
-  refuseByteFilesOverRunFiles(openedFile(hi), openedFile(lo), hiName, loName);
-  const bool hiCreated = hiOpen && emptyOutStream(hi);
-  const bool loCreated = loOpen && emptyOutStream(lo);
-  if (!hiCreated || !loCreated) {
-    return {hiCreated ? WriteResult::Ok : WriteResult::CreateFailed,
-            loCreated ? WriteResult::Ok : WriteResult::CreateFailed};
-  }
-  recordOutputFile(hi);
-  recordOutputFile(lo);
-  forEachWord(first, last, image, [&hi, &lo](Word, Word word) {
-    put(hi, static_cast<char>(word >> 8));
-    put(lo, static_cast<char>(word & 0xFF));
-  });
-  const bool hiWritten = closeOutStream(hi);
-  const bool loWritten = closeOutStream(lo);
-  return {hiWritten ? WriteResult::Ok : WriteResult::WriteFailed,
-          loWritten ? WriteResult::Ok : WriteResult::WriteFailed};
+  if (!openByteFiles(hi, lo, hiName, loName)) createErrors(hiName, loName);
+  forEachWord(state.startAddress, state.highestAddress, state.memoryImage,
+              [&hi, &lo](Word, Word word) {
+                put(hi, static_cast<char>(word >> 8));
+                put(lo, static_cast<char>(word & 0xFF));
+              });
+  const bool hiFailed = !closeOutStream(hi);
+  const bool loFailed = !closeOutStream(lo);
+  if (hiFailed && loFailed) writeErrors(hiName, loName);
+  if (hiFailed) writeError(hiName);
+  if (loFailed) writeError(loName);
+}
+
+}  // namespace
+
+void endPass1() {
+  if (state.currentAddress > state.highestAddress) state.highestAddress = state.currentAddress;
+  if (state.vectorStorage) storeVectorBlock();
 }
 
 void runPass5(std::int64_t linesRead) {

@@ -2,6 +2,7 @@
 #include "driver/run.h"
 
 #include <new>
+#include <utility>
 
 #include "driver/file_conflicts.h"
 #include "driver/messages.h"
@@ -36,15 +37,21 @@ void readCommandLine(const std::vector<std::string>& args) {
   state.warningsOff = args.size() > 5;
 }
 
-// A log that cannot be created is not reported: its lines are lost and the run goes on. It is
-// opened as it is, and emptied only once it is known not to be the source.
-void openLog() {
-  if (state.logEnabled) openOutStream(streams.log, logFileName);
+// Opened as it is, and written only once it is known not to be the source and has been emptied:
+// until then it stays out of the run's log stream, so that even an error exit leaves the file as
+// it was. A log that cannot be created or emptied is not reported: its lines are lost and the
+// run goes on.
+OutStream openLog() {
+  OutStream log;
+  if (state.logEnabled) openOutStream(log, logFileName);
+  return log;
 }
 
-// A log that cannot be emptied is as one that cannot be created: its old lines are kept whole.
-void emptyLog() {
-  if (!emptyOutStream(streams.log)) closeOutStream(streams.log);
+// The console gives way to the log before the log is emptied; a log that cannot be emptied is
+// closed as it was.
+void startLog(OutStream& log) {
+  yieldConsoleTo(log.file);
+  if (truncateToEmpty(log)) streams.log = std::move(log);
 }
 
 void writeLogHeader(const std::vector<std::string>& args) {
@@ -67,12 +74,21 @@ void writeLogHeader(const std::vector<std::string>& args) {
 // the log then holds with the error line.
 void openFiles(const std::vector<std::string>& args) {
   refuseSourceNamedAsLog();
-  openLog();
+  OutStream log = openLog();
   const bool sourceOpen = openLineReader(streams.source, state.inputFileName);
-  refuseSourceOpenAsLog();
-  emptyLog();
+  yieldConsoleTo(streams.source.file);
+  refuseSourceOpenAsLog(log);
+  startLog(log);
   writeLogHeader(args);
   if (!sourceOpen) loadError(state.inputFileName);
+}
+
+// Everything that writing the output files allocates is allocated before the first of them is
+// created, so that memory that runs out creates no file: the record of their identities (the
+// byte files and the symbol file at most), and the symbol file's name and buffer.
+SymbolFileOutput prepareOutputFiles() {
+  state.outputFiles.reserve(3);
+  return prepareSymbolFile();
 }
 
 void endRun() {
@@ -99,13 +115,22 @@ void assemble(const std::vector<std::string>& args) {
   resolveConstantReferences();
   resolveLabelReferences();
   processBreakpoints();
+  SymbolFileOutput symbolFile = prepareOutputFiles();
   runPass5(linesRead);
-  writeSymbolFile();
+  writeSymbolFile(symbolFile);
   endRun();
+}
+
+// Standard output may be a regular file that the run is about to open: the source is looked at
+// by name before the banner, so that no console line reaches it.
+void watchConsoleFile(const std::vector<std::string>& args) {
+  streams.console.file = regularFileOf(streams.console.fd);
+  if (args.size() >= 2) yieldConsoleTo(regularFileAt(args[1]));
 }
 
 // The banner, the argument check and the run.
 int runWith(const std::vector<std::string>& args) {
+  watchConsoleFile(args);
   toConsole("Kestrel Vexa Assembler v", state.versionString);
   if (args.size() < 2) {
     printUsage();

@@ -11,7 +11,6 @@
 #include "encoding/separators.h"
 #include "encoding/token_lookup.h"
 #include "fileio/line_reader.h"
-#include "fileio/out_stream.h"
 
 namespace {
 
@@ -63,6 +62,11 @@ void readSymbols(LineReader& file, const std::string& fileName) {
   }
 }
 
+// Entry 0 of each table, the predefined symbol, is not counted.
+std::size_t symbolCount() {
+  return state.labels.names.size() - 1 + state.constants.names.size() - 1;
+}
+
 std::string symbolFilePath() {
   return state.symbolFileNameSet ? state.symbolFileName : state.outputFileName + ".SYM";
 }
@@ -86,18 +90,28 @@ void loadSymbolFile(const std::string& fileName) {
   if (!openLineReader(file, fileName)) {
     loadError(fileName);
   }
+  yieldConsoleTo(file.file);
   readSymbols(file, fileName);
 }
 
-void writeSymbolFile() {
-  const std::size_t count = state.labels.names.size() - 1 + state.constants.names.size() - 1;
+SymbolFileOutput prepareSymbolFile() {
+  SymbolFileOutput output;
+  output.wanted = state.symbolFileEnabled && symbolCount() > 0;
+  if (!output.wanted) return output;
+  output.path = symbolFilePath();
+  reserveOutStream(output.file);
+  return output;
+}
+
+void writeSymbolFile(SymbolFileOutput& output) {
+  const std::size_t count = symbolCount();
   if (count == 0) {
     toLog("No symbols for generation.");
     return;
   }
-  if (!state.symbolFileEnabled) return;
-  const std::string path = symbolFilePath();
-  OutStream file;
+  if (!output.wanted) return;
+  const std::string& path = output.path;
+  OutStream& file = output.file;
   if (!openOutputFile(file, path, refuseSymbolFileOverRunFiles)) {
     createError(path);
   }

@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "fileio/name_list.h"
+#include "encoding/name_list.h"
 
 // An index of a table's names by their folded form, to the first position of each: the answer of
 // a scan in index order for the first entry equal to a name without regard to case, without

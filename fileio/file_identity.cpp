@@ -9,25 +9,23 @@
 
 #include "fileio/file_name.h"
 
-namespace {
-
-std::optional<FileId> regularFile(int statResult, const struct stat& info) {
-  if (statResult != 0 || !S_ISREG(info.st_mode)) return std::nullopt;
+std::optional<FileId> regularFileIn(const struct stat& info) {
+  if (!S_ISREG(info.st_mode)) return std::nullopt;
   return FileId{static_cast<std::uint64_t>(info.st_dev), static_cast<std::uint64_t>(info.st_ino)};
 }
-
-}  // namespace
 
 std::optional<FileId> regularFileAt(const std::string& fileName) {
   if (!namesAFile(fileName)) return std::nullopt;
   struct stat info;
-  return regularFile(::stat(fileName.c_str(), &info), info);
+  if (::stat(fileName.c_str(), &info) != 0) return std::nullopt;
+  return regularFileIn(info);
 }
 
 std::optional<FileId> regularFileOf(int fd) {
   if (fd < 0) return std::nullopt;
   struct stat info;
-  return regularFile(::fstat(fd, &info), info);
+  if (::fstat(fd, &info) != 0) return std::nullopt;
+  return regularFileIn(info);
 }
 
 bool sameRegularFile(const std::optional<FileId>& first, const std::optional<FileId>& second) {

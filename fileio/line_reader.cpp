@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <cstring>
 #include <new>
+#include <utility>
 
 #include "fileio/file_name.h"
 
@@ -54,6 +55,7 @@ LineReader::~LineReader() {
 
 bool openLineReader(LineReader& reader, const std::string& fileName) {
   closeLineReader(reader);
+  std::unique_ptr<char[]> buffer(new char[blockSize]);
   if (!namesAFile(fileName)) return false;
   const int fd = ::open(fileName.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) return false;
@@ -63,7 +65,8 @@ bool openLineReader(LineReader& reader, const std::string& fileName) {
     return false;
   }
   reader.fd = fd;
-  reader.buffer.reset(new char[blockSize]);
+  reader.file = regularFileIn(info);
+  reader.buffer = std::move(buffer);
   reader.capacity = blockSize;
   reader.begin = reader.scanned = reader.end = 0;
   reader.atEnd = false;
@@ -73,6 +76,7 @@ bool openLineReader(LineReader& reader, const std::string& fileName) {
 void closeLineReader(LineReader& reader) {
   if (reader.fd >= 0) ::close(reader.fd);
   reader.fd = -1;
+  reader.file.reset();
   reader.buffer.reset();
   reader.capacity = 0;
 }

@@ -4,8 +4,11 @@
 
 #include <cstddef>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
+
+#include "fileio/file_identity.h"
 
 // A text file read in large blocks and cut into lines in place.
 struct LineReader {
@@ -15,6 +18,8 @@ struct LineReader {
   ~LineReader();
 
   int fd = -1;
+  // The regular file open as `fd`, read when it was opened; none for a device or a pipe.
+  std::optional<FileId> file;
   std::unique_ptr<char[]> buffer;
   std::size_t capacity = 0;
   std::size_t begin = 0;    // the first byte not yet handed out
@@ -24,7 +29,7 @@ struct LineReader {
 };
 
 // Opens `fileName` for reading; false when it cannot be opened or is a directory, which opens
-// like a file but cannot be read.
+// like a file but cannot be read. The buffer is allocated before the file is opened.
 bool openLineReader(LineReader& reader, const std::string& fileName);
 void closeLineReader(LineReader& reader);
 

@@ -7,6 +7,7 @@
 
 #include <cerrno>
 #include <charconv>
+#include <utility>
 
 #include "fileio/file_name.h"
 
@@ -33,6 +34,7 @@ bool closeFile(OutStream& out) {
   bool ok = true;
   if (out.fd >= 0 && ::close(out.fd) != 0 && errno != EINTR) ok = false;
   out.fd = -1;
+  out.file.reset();
   return ok;
 }
 
@@ -43,25 +45,48 @@ void putFilled(OutStream& out, std::string_view digits, int width) {
 
 }  // namespace
 
+OutStream::OutStream(OutStream&& other) noexcept {
+  *this = std::move(other);
+}
+
+OutStream& OutStream::operator=(OutStream&& other) noexcept {
+  if (this == &other) return *this;
+  closeFile(*this);
+  fd = std::exchange(other.fd, -1);
+  file = std::exchange(other.file, std::nullopt);
+  fill = other.fill;
+  failed = other.failed;
+  pending = std::move(other.pending);
+  writeCall = other.writeCall;
+  return *this;
+}
+
 OutStream::~OutStream() {
   closeFile(*this);
+}
+
+void reserveOutStream(OutStream& out) {
+  out.pending.reserve(bufferSize);
 }
 
 bool openOutStream(OutStream& out, const std::string& fileName) {
   out.failed = false;
   out.pending.clear();
+  reserveOutStream(out);
   if (!namesAFile(fileName)) return false;
   out.fd = ::open(fileName.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0666);
   if (out.fd < 0) return false;
-  out.pending.reserve(bufferSize);
+  struct stat info;
+  if (::fstat(out.fd, &info) != 0) {
+    closeFile(out);
+    return false;
+  }
+  out.file = regularFileIn(info);
   return true;
 }
 
-bool emptyOutStream(OutStream& out) {
-  if (out.fd < 0) return true;
-  struct stat info;
-  if (::fstat(out.fd, &info) != 0) return false;
-  if (!S_ISREG(info.st_mode)) return true;
+bool truncateToEmpty(OutStream& out) {
+  if (out.fd < 0 || !out.file) return true;
   while (::ftruncate(out.fd, 0) != 0) {
     if (errno != EINTR) return false;
   }

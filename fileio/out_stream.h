@@ -9,8 +9,11 @@
 #include <concepts>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
+
+#include "fileio/file_identity.h"
 
 struct OutStream {
   // The write call the stream makes: ::write, or a test's stand-in that writes short, is
@@ -21,24 +24,34 @@ struct OutStream {
   explicit OutStream(int descriptor) : fd(descriptor) {}
   OutStream(const OutStream&) = delete;
   OutStream& operator=(const OutStream&) = delete;
+  // The file, its buffer and its settings pass over; `other` is left closed.
+  OutStream(OutStream&& other) noexcept;
+  OutStream& operator=(OutStream&& other) noexcept;
   // Closes the file without flushing: an error exit abandons what an unfinished file holds.
   ~OutStream();
 
-  int fd = -1;      // -1: not open, and everything written is dropped
+  int fd = -1;  // -1: not open, and everything written is dropped
+  // The regular file open as `fd`, read when it was opened; none for a device, a pipe, a socket
+  // or a stream that is not open.
+  std::optional<FileId> file;
   char fill = ' ';  // fills the hexadecimal fields written to this stream
   bool failed = false;
   std::string pending;
   WriteCall writeCall = ::write;
 };
 
+// Makes room for the whole buffer, so that writing to the stream allocates nothing.
+void reserveOutStream(OutStream& out);
 // Opens `fileName` for writing, creating it when there is none, and leaves what it holds: the
-// caller first tells which file it has opened, then empties it. False when it cannot be opened
-// or created. A name holding a NUL byte names no file.
+// caller first tells which file it has opened, then empties it. The buffer is reserved before
+// the file is opened, so that memory that runs out creates no file. False when the file cannot
+// be opened or created. A name holding a NUL byte names no file.
 bool openOutStream(OutStream& out, const std::string& fileName);
-// Empties the open file before anything is written, so that a run stopped halfway leaves a file
-// visibly short, never one of full length that mixes two runs. Only a regular file is emptied: a
-// device, a pipe or a socket holds nothing to cut. False when the file cannot be emptied.
-bool emptyOutStream(OutStream& out);
+// Cuts the open file to length zero before anything is written, so that a run stopped halfway
+// leaves a file visibly short, never one of full length that mixes two runs. A device, a pipe or
+// a socket holds nothing to cut and is left as it is; so is a stream that is not open. False
+// only when a regular file could not be cut.
+bool truncateToEmpty(OutStream& out);
 
 void put(OutStream& out, std::string_view text);
 void put(OutStream& out, char c);

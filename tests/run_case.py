@@ -23,6 +23,10 @@ A case directory holds:
             starts; with 1 closed the program has no console and the expected stdout is empty
   console_closed  (optional, its presence counts) the console is a pipe whose reading end is
             closed, so every console write fails; the expected stdout is empty
+  console_file  (optional) "> NAME" or ">> NAME": the console is the file NAME of the working
+            directory, opened as the shell opens it for that redirection (emptied, or written
+            at its end), after the inputs are in place; the expected stdout is empty, and NAME
+            is checked afterwards like every other file
 Every file in the working directory afterwards must be an unchanged file of in/ or a file
 of out/; a file of out/ that is missing is a failure, and so is an input that is gone. A
 symbolic link among the inputs (generate.py may make one, dangling or not) is compared as a
@@ -139,6 +143,21 @@ def case_arguments(case):
     return read(args_file).split(b"\n")[:-1] if os.path.exists(args_file) else []
 
 
+def console_of(case, work):
+    """The descriptor the program gets as its console, or subprocess.PIPE to capture it."""
+    # A console without a reader: the pipe's reading end is closed before the run.
+    if os.path.exists(os.path.join(case, "console_closed")):
+        reader, writer = os.pipe()
+        os.close(reader)
+        return writer
+    redirection_file = os.path.join(case, "console_file")
+    if not os.path.exists(redirection_file):
+        return subprocess.PIPE
+    operator, name = read(redirection_file).split()
+    flags = {b">": os.O_TRUNC, b">>": os.O_APPEND}[operator]
+    return os.open(os.path.join(work.encode(), name), os.O_WRONLY | os.O_CREAT | flags, 0o644)
+
+
 def run(vxas, case):
     if (os.path.exists(os.path.join(case, "memory_limit"))
             and os.environ.get("VXAS_SANITIZED") == "1"):
@@ -154,11 +173,7 @@ def run(vxas, case):
         if os.path.exists(generator):
             subprocess.run([sys.executable, os.path.abspath(generator)], cwd=work, check=True)
         inputs = {rel: snapshot(full) for rel, full in files_under(work).items()}
-        # A console without a reader: the pipe's reading end is closed before the run.
-        console = subprocess.PIPE
-        if os.path.exists(os.path.join(case, "console_closed")):
-            reader, console = os.pipe()
-            os.close(reader)
+        console = console_of(case, work)
         try:
             proc = subprocess.run([b"vxas"] + args, executable=vxas, cwd=work,
                                   stdin=subprocess.DEVNULL, stdout=console,

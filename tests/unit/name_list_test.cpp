@@ -1,6 +1,6 @@
 // The name list: names stored back to back come out as they went in, however many and however
 // the buffers grew, and a removed name leaves no trace.
-#include "fileio/name_list.h"
+#include "encoding/name_list.h"
 
 #include <gtest/gtest.h>
 

@@ -151,8 +151,9 @@ TEST(OutStreamOpen, KeepsAnExistingFileUntilItIsEmptied) {
   std::ofstream(path, std::ios::binary) << std::string(100'000, '#');
   OutStream out;
   ASSERT_TRUE(openOutStream(out, path.string()));
+  EXPECT_EQ(out.file, regularFileAt(path.string()));
   EXPECT_EQ(std::filesystem::file_size(path), 100'000u);
-  ASSERT_TRUE(emptyOutStream(out));
+  ASSERT_TRUE(truncateToEmpty(out));
   EXPECT_EQ(std::filesystem::file_size(path), 0u);
   put(out, "new");
   EXPECT_TRUE(closeOutStream(out));
@@ -164,7 +165,8 @@ TEST(OutStreamOpen, KeepsAnExistingFileUntilItIsEmptied) {
 TEST(OutStreamOpen, EmptyingADeviceLeavesItAsItIs) {
   OutStream out;
   ASSERT_TRUE(openOutStream(out, "/dev/null"));
-  EXPECT_TRUE(emptyOutStream(out));
+  EXPECT_FALSE(out.file);
+  EXPECT_TRUE(truncateToEmpty(out));
   put(out, "dropped");
   EXPECT_TRUE(closeOutStream(out));
 }

@@ -4,7 +4,7 @@
 #include <ostream>
 #include <string>
 
-#include "fileio/name_list.h"
+#include "encoding/name_list.h"
 
 inline std::string shown(const std::string& text) {
   static const char digits[] = "0123456789abcdef";

@@ -1,4 +1,5 @@
-// Case-insensitive lookup of names in a token table, by scan and by index.
+// Case-insensitive lookup of names in a token table through its index, checked against a plain
+// scan that says what the lookup must answer.
 #include "encoding/token_lookup.h"
 
 #include <gtest/gtest.h>
@@ -50,21 +51,21 @@ class TokenLookupTest : public ::testing::Test {
     const std::size_t position = findToken(index, name, notFound);
     return {position, notFound};
   }
-  static Answer scan(const Table& table, const std::string& name, bool flagBefore) {
+  static Answer lookedUp(const Table& table, const std::string& name, bool flagBefore) {
     return indexed(TokenIndex(table), name, flagBefore);
   }
 
   // Found at `position` with the flag clear, whatever the flag was before.
   static void expectFound(const Table& table, const std::string& name, std::size_t position) {
     for (bool before : {false, true}) {
-      const Answer a = scan(table, name, before);
+      const Answer a = lookedUp(table, name, before);
       EXPECT_FALSE(a.notFound) << shown(name);
       EXPECT_EQ(a.position, position) << shown(name);
     }
   }
   static void expectMissing(const Table& table, const std::string& name) {
     for (bool before : {false, true}) {
-      const Answer a = scan(table, name, before);
+      const Answer a = lookedUp(table, name, before);
       EXPECT_TRUE(a.notFound) << shown(name);
       EXPECT_EQ(a.position, 0u) << shown(name);
     }
@@ -85,7 +86,7 @@ class TokenLookupTest : public ::testing::Test {
     return q;
   }
 
-  // The index must answer every query exactly as the scan does, position and flag.
+  // The index must answer every query exactly as the reference scan does, position and flag.
   static void expectIndexAgrees(const Table& table, const TokenIndex& index,
                                 const std::vector<std::string>& queries) {
     for (const std::string& name : queries) {
@@ -185,7 +186,7 @@ TEST_F(TokenLookupTest, ASuccessfulLookupClearsTheFlagOfAFailedOne) {
   EXPECT_FALSE(notFound);
 }
 
-TEST_F(TokenLookupTest, IndexAgreesWithTheScanOnTrickyTables) {
+TEST_F(TokenLookupTest, IndexAgreesWithTheReferenceScanOnTrickyTables) {
   const std::vector<Table> tables = {
       {},
       {"AssembleAddress", "Loop", "loop", "LOOP", "lOoP"},

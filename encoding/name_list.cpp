@@ -1,5 +1,5 @@
 // A sequence of names in one character buffer.
-#include "fileio/name_list.h"
+#include "encoding/name_list.h"
 
 #include <limits>
 #include <new>
