@@ -16,7 +16,7 @@ void recordOutputFile(const OutStream& file) {
 
 void refuseSourceNamedAsLog() {
   if (!state.logEnabled) return;
-  if (sameRegularFile(regularFileAt(state.inputFileName), regularFileAt(logFileName))) {
+  if (sameRegularFile(streams.source.file, regularFileAt(logFileName))) {
     sourceIsLogError(state.inputFileName);
   }
 }

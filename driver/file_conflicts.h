@@ -16,12 +16,11 @@
 #include "fileio/file_identity.h"
 #include "fileio/out_stream.h"
 
-// With logging on, before the log is opened: the source named as the log ends the run, and the
-// file is left untouched.
+// With logging on, the source open and the log not yet opened: a source that the log's name
+// reaches ends the run, and the file is left untouched.
 void refuseSourceNamedAsLog();
 // Once both are open, before the log is emptied or written: the same test on the open files,
-// which also catches a log that this run has just created and that the source name reaches (a
-// dangling link, say), and a name that has come to reach the log meanwhile.
+// which also catches a log name that has come to reach the source meanwhile.
 void refuseSourceOpenAsLog(const OutStream& log);
 
 // An output file (the text memory file, a byte file or the symbol file), as its name reaches it

@@ -69,18 +69,16 @@ void writeLogHeader(const std::vector<std::string>& args) {
   toLog("Output file:\t", state.outputFileName);
 }
 
-// The source is opened before the log is emptied, so that a source that turns out to be the
-// log finds it as it was; a source that cannot be opened is reported after the header, which
-// the log then holds with the error line.
+// The source is open already (see openSource): a source that turns out to be the log finds it as
+// it was, and a source that could not be opened is reported after the header, which the log then
+// holds with the error line.
 void openFiles(const std::vector<std::string>& args) {
   refuseSourceNamedAsLog();
   OutStream log = openLog();
-  const bool sourceOpen = openLineReader(streams.source, state.inputFileName);
-  yieldConsoleTo(streams.source.file);
   refuseSourceOpenAsLog(log);
   startLog(log);
   writeLogHeader(args);
-  if (!sourceOpen) loadError(state.inputFileName);
+  if (streams.source.fd < 0) loadError(state.inputFileName);
 }
 
 // Everything that writing the output files allocates is allocated before the first of them is
@@ -121,16 +119,19 @@ void assemble(const std::vector<std::string>& args) {
   endRun();
 }
 
-// Standard output may be a regular file that the run is about to open: the source is looked at
-// by name before the banner, so that no console line reaches it.
-void watchConsoleFile(const std::vector<std::string>& args) {
+// Standard output may be a regular file that the run is about to read or write. The source is
+// opened before the banner and the console judged against the open file, so that no console line
+// reaches the file the run reads, whatever its name reaches by then.
+void openSource(const std::vector<std::string>& args) {
   streams.console.file = regularFileOf(streams.console.fd);
-  if (args.size() >= 2) yieldConsoleTo(regularFileAt(args[1]));
+  if (args.size() < 2) return;
+  openLineReader(streams.source, args[1]);
+  yieldConsoleTo(streams.source.file);
 }
 
 // The banner, the argument check and the run.
 int runWith(const std::vector<std::string>& args) {
-  watchConsoleFile(args);
+  openSource(args);
   toConsole("Kestrel Vexa Assembler v", state.versionString);
   if (args.size() < 2) {
     printUsage();
