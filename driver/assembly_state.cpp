@@ -28,5 +28,5 @@ void resetAssemblyState() {
   streams.console.writeCall = ::write;
   streams.console.fill = ' ';
   streams.console.failed = false;
-  streams.console.pending.clear();
+  discardPending(streams.console);
 }

@@ -51,7 +51,7 @@ void yieldConsoleTo(const std::optional<FileId>& file) {
   // Standard output itself stays open, so that no file the run opens later takes its number.
   console.fd = -1;
   console.file.reset();
-  console.pending.clear();
+  discardPending(console);
 }
 
 bool openOutputFile(OutStream& file, const std::string& fileName, OutputFileTest test) {

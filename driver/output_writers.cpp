@@ -56,6 +56,25 @@ void writeMemoryLines(OutStream& file, Word first, Word last, const MemoryImage&
   put(file, std::string_view(block, used));
 }
 
+// The high and the low bytes are gathered a block at a time and handed to their streams a block
+// at a time.
+void writeBytes(OutStream& hi, OutStream& lo, Word first, Word last, const MemoryImage& image) {
+  char hiBlock[4096];
+  char loBlock[sizeof hiBlock];
+  std::size_t used = 0;
+  const auto putBlocks = [&] {
+    put(hi, std::string_view(hiBlock, used));
+    put(lo, std::string_view(loBlock, used));
+    used = 0;
+  };
+  forEachWord(first, last, image, [&](Word, Word word) {
+    hiBlock[used] = static_cast<char>(word >> 8);
+    loBlock[used] = static_cast<char>(word & 0xFF);
+    if (++used == sizeof hiBlock) putBlocks();
+  });
+  putBlocks();
+}
+
 void writeTextOutput() {
   const std::string& name = state.outputFileName;
   OutStream file;
@@ -72,11 +91,7 @@ void writeByteOutput() {
   OutStream hi;
   OutStream lo;
   if (!openByteFiles(hi, lo, hiName, loName)) createErrors(hiName, loName);
-  forEachWord(state.startAddress, state.highestAddress, state.memoryImage,
-              [&hi, &lo](Word, Word word) {
-                put(hi, static_cast<char>(word >> 8));
-                put(lo, static_cast<char>(word & 0xFF));
-              });
+  writeBytes(hi, lo, state.startAddress, state.highestAddress, state.memoryImage);
   const bool hiFailed = !closeOutStream(hi);
   const bool loFailed = !closeOutStream(lo);
   if (hiFailed && loFailed) writeErrors(hiName, loName);

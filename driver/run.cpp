@@ -96,8 +96,12 @@ void endRun() {
   closeLineReader(streams.source);
 }
 
-// The allocation that failed was refused whole, so these short messages still find room.
+// A line still being built on the console or in the log is dropped, so that the message stands
+// on a line of its own. Neither writing nor the error exit allocates, so this works when no
+// allocation at all can succeed.
 int outOfMemory() {
+  discardPending(streams.console);
+  discardPending(streams.log);
   try {
     errorExit({"Error: Out of memory"}, "Error: Out of memory");
   } catch (const AssemblyStop& stop) {
@@ -119,11 +123,18 @@ void assemble(const std::vector<std::string>& args) {
   endRun();
 }
 
-// Standard output may be a regular file that the run is about to read or write. The source is
-// opened before the banner and the console judged against the open file, so that no console line
-// reaches the file the run reads, whatever its name reaches by then.
+// Standard output may be a regular file that the run is about to read or write: its identity is
+// read before anything is written.
+void startConsole() {
+  OutStream& console = streams.console;
+  console.file = regularFileOf(console.fd);
+  reserveOutStream(console);
+}
+
+// The source is opened before the banner and the console judged against the open file, so that
+// no console line reaches the file the run reads, whatever its name reaches by then. Its buffer
+// is allocated before the log is created, so that memory that runs out leaves no new empty log.
 void openSource(const std::vector<std::string>& args) {
-  streams.console.file = regularFileOf(streams.console.fd);
   if (args.size() < 2) return;
   openLineReader(streams.source, args[1]);
   yieldConsoleTo(streams.source.file);
@@ -131,6 +142,7 @@ void openSource(const std::vector<std::string>& args) {
 
 // The banner, the argument check and the run.
 int runWith(const std::vector<std::string>& args) {
+  startConsole();
   openSource(args);
   toConsole("Kestrel Vexa Assembler v", state.versionString);
   if (args.size() < 2) {

@@ -39,8 +39,8 @@ bool closeFile(OutStream& out) {
 }
 
 void putFilled(OutStream& out, std::string_view digits, int width) {
-  for (int i = static_cast<int>(digits.size()); i < width; ++i) out.pending.push_back(out.fill);
-  out.pending.append(digits);
+  for (int i = static_cast<int>(digits.size()); i < width; ++i) put(out, out.fill);
+  put(out, digits);
 }
 
 }  // namespace
@@ -98,11 +98,16 @@ void flush(OutStream& out) {
   out.pending.clear();
 }
 
+void discardPending(OutStream& out) {
+  out.pending.clear();
+}
+
 void put(OutStream& out, std::string_view text) {
-  if (out.pending.size() + text.size() > bufferSize) {
+  if (out.pending.size() + text.size() > out.pending.capacity()) {
     flush(out);
-    // A text larger than the buffer goes out as it is, without a copy.
-    if (text.size() > bufferSize) {
+    // A text larger than the buffer goes out as it is, without a copy; so does each text that
+    // does not fit while no buffer is reserved, since the buffer never grows.
+    if (text.size() > out.pending.capacity()) {
       if (out.fd >= 0) writeAll(out, text);
       return;
     }
@@ -133,7 +138,7 @@ void putPadded(OutStream& out, std::int64_t value, int width) {
 }
 
 void endLine(OutStream& out) {
-  out.pending.push_back('\n');
+  put(out, '\n');
   flush(out);
 }
 

@@ -1,6 +1,8 @@
 // A file written through a buffer of its own: the console, the log and the output files. A
 // line end of the console or the log flushes (endLine); the output files are flushed only when
-// their buffer fills and when they are closed.
+// their buffer fills and when they are closed. Writing never allocates: the buffer never grows
+// past the room reserved for it, and a stream without a reserved buffer writes what does not fit
+// straight to its file, so that a run whose memory has run out can still say so.
 #pragma once
 
 #include <sys/types.h>
@@ -40,7 +42,7 @@ struct OutStream {
   WriteCall writeCall = ::write;
 };
 
-// Makes room for the whole buffer, so that writing to the stream allocates nothing.
+// Makes room for the whole buffer, so that the stream writes in large blocks.
 void reserveOutStream(OutStream& out);
 // Opens `fileName` for writing, creating it when there is none, and leaves what it holds: the
 // caller first tells which file it has opened, then empties it. The buffer is reserved before
@@ -68,6 +70,8 @@ void putPadded(OutStream& out, std::int64_t value, int width);
 // A line end, then everything pending goes to the file.
 void endLine(OutStream& out);
 void flush(OutStream& out);
+// Drops what has not yet gone to the file: a line still being built.
+void discardPending(OutStream& out);
 
 // Flushes and closes; false when any write or the close failed.
 bool closeOutStream(OutStream& out);

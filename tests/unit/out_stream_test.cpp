@@ -56,6 +56,7 @@ class OutStreamTest : public ::testing::Test {
     out.fd = 1000;
     out.failed = false;
     out.pending.clear();
+    reserveOutStream(out);
     out.writeCall = unreliableWrite;
   }
   void TearDown() override { out.fd = -1; }
@@ -104,6 +105,25 @@ TEST_F(OutStreamTest, OnlyALineEndOrAFullBufferWrites) {
   EXPECT_LT(capturedWrites().size(), 100'000u);
   flush(out);
   EXPECT_EQ(capturedWrites(), std::string(100'000, 'y'));
+}
+
+// A stream whose buffer was never reserved (memory ran out first) still writes everything, in
+// order, and its buffer never grows: writing allocates nothing.
+TEST(OutStreamWithoutBuffer, WritesWhatDoesNotFitStraightAndNeverGrows) {
+  OutStream out(1000);
+  CapturedWrites writes(out);
+  const std::size_t room = out.pending.capacity();
+  const std::string line(room + 1, 'x');
+  put(out, "ab");
+  put(out, line);
+  put(out, "cd");
+  endLine(out);
+  out.fill = '0';
+  putHex(out, 0x1F, 40);
+  endLine(out);
+  EXPECT_EQ(writes.text(), "ab" + line + "cd\n" + std::string(38, '0') + "1f\n");
+  EXPECT_EQ(out.pending.capacity(), room);
+  out.fd = -1;
 }
 
 TEST_F(OutStreamTest, AFailedWriteIsRememberedAndLaterWritesAreDropped) {
