@@ -23,9 +23,11 @@ A case directory holds:
             starts; with 1 closed the program has no console and the expected stdout is empty
   console_closed  (optional, its presence counts) the console is a pipe whose reading end is
             closed, so every console write fails; the expected stdout is empty
-  console_file  (optional) "> NAME" or ">> NAME": the console is the file NAME of the working
-            directory, opened as the shell opens it for that redirection (emptied, or written
-            at its end), after the inputs are in place; the expected stdout is empty, and NAME
+  console_file  (optional) one redirection per line, "> NAME", ">> NAME" or "1<> NAME": the
+            console is the file NAME of the working directory, opened as the shell opens it for
+            that redirection (emptied, written at its end, or written from its start without
+            being emptied), after the inputs are in place. Each line is a run of its own in a
+            fresh directory, with the same expectations; the expected stdout is empty, and NAME
             is checked afterwards like every other file
 Every file in the working directory afterwards must be an unchanged file of in/ or a file
 of out/; a file of out/ that is missing is a failure, and so is an input that is gone. A
@@ -143,19 +145,27 @@ def case_arguments(case):
     return read(args_file).split(b"\n")[:-1] if os.path.exists(args_file) else []
 
 
-def console_of(case, work):
+def console_redirections(case):
+    """The case's console redirections, each an (operator, name) pair, or [None] for none."""
+    path = os.path.join(case, "console_file")
+    if not os.path.exists(path):
+        return [None]
+    return [tuple(line.split()) for line in read(path).splitlines() if line.strip()]
+
+
+def console_of(case, work, redirection):
     """The descriptor the program gets as its console, or subprocess.PIPE to capture it."""
     # A console without a reader: the pipe's reading end is closed before the run.
     if os.path.exists(os.path.join(case, "console_closed")):
         reader, writer = os.pipe()
         os.close(reader)
         return writer
-    redirection_file = os.path.join(case, "console_file")
-    if not os.path.exists(redirection_file):
+    if redirection is None:
         return subprocess.PIPE
-    operator, name = read(redirection_file).split()
-    flags = {b">": os.O_TRUNC, b">>": os.O_APPEND}[operator]
-    return os.open(os.path.join(work.encode(), name), os.O_WRONLY | os.O_CREAT | flags, 0o644)
+    operator, name = redirection
+    flags = {b">": os.O_WRONLY | os.O_TRUNC, b">>": os.O_WRONLY | os.O_APPEND,
+             b"1<>": os.O_RDWR}[operator]
+    return os.open(os.path.join(work.encode(), name), flags | os.O_CREAT, 0o644)
 
 
 def run(vxas, case):
@@ -163,6 +173,16 @@ def run(vxas, case):
             and os.environ.get("VXAS_SANITIZED") == "1"):
         print("skipped: a sanitizer build cannot run under an address-space limit")
         return SKIPPED
+    failures = 0
+    for redirection in console_redirections(case):
+        if redirection is not None:
+            print("=== console: " + b" ".join(redirection).decode("utf-8", "replace"))
+        failures += run_once(vxas, case, redirection)
+    return failures
+
+
+def run_once(vxas, case, redirection):
+    """One run of the case, with the console as `redirection` says; the number of failures."""
     args = case_arguments(case)
     failures = 0
     with tempfile.TemporaryDirectory() as work:
@@ -173,7 +193,7 @@ def run(vxas, case):
         if os.path.exists(generator):
             subprocess.run([sys.executable, os.path.abspath(generator)], cwd=work, check=True)
         inputs = {rel: snapshot(full) for rel, full in files_under(work).items()}
-        console = console_of(case, work)
+        console = console_of(case, work, redirection)
         try:
             proc = subprocess.run([b"vxas"] + args, executable=vxas, cwd=work,
                                   stdin=subprocess.DEVNULL, stdout=console,
