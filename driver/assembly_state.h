@@ -86,8 +86,9 @@ struct AssemblyState {
   // 64 bits, so that a source of more than 2,147,483,647 lines is still counted right.
   std::int64_t lineNumber = 1;
 
-  // The output files this run has opened, as they were while open: the symbol file is none of
-  // them, whatever their names reach by the time it is written.
+  // The output files this run has opened (the text memory file, or the two byte files), as they
+  // were while open: the symbol file is none of them, whatever their names reach by the time it
+  // is written.
   std::vector<FileId> outputFiles;
 };
 

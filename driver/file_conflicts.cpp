@@ -5,15 +5,6 @@
 #include "driver/assembly_state.h"
 #include "driver/messages.h"
 
-namespace {
-
-// Each later output file is tested against the ones recorded before it.
-void recordOutputFile(const OutStream& file) {
-  if (file.file) state.outputFiles.push_back(*file.file);
-}
-
-}  // namespace
-
 void refuseSourceNamedAsLog() {
   if (!state.logEnabled) return;
   if (sameRegularFile(streams.source.file, regularFileAt(logFileName))) {
@@ -59,9 +50,7 @@ bool openOutputFile(OutStream& file, const std::string& fileName, OutputFileTest
   if (!openOutStream(file, fileName)) return false;
   test(file.file, fileName);
   yieldConsoleTo(file.file);
-  if (!truncateToEmpty(file)) return false;
-  recordOutputFile(file);
-  return true;
+  return truncateToEmpty(file);
 }
 
 bool openByteFiles(OutStream& hi, OutStream& lo, const std::string& hiName,
@@ -75,8 +64,9 @@ bool openByteFiles(OutStream& hi, OutStream& lo, const std::string& hiName,
   yieldConsoleTo(lo.file);
   const bool hiCreated = hiOpen && truncateToEmpty(hi);
   const bool loCreated = loOpen && truncateToEmpty(lo);
-  if (!hiCreated || !loCreated) return false;
-  recordOutputFile(hi);
-  recordOutputFile(lo);
-  return true;
+  return hiCreated && loCreated;
+}
+
+void recordOutputFile(const OutStream& file) {
+  if (file.file) state.outputFiles.push_back(*file.file);
 }

@@ -42,11 +42,15 @@ void yieldConsoleTo(const std::optional<FileId>& file);
 using OutputFileTest = void (*)(const std::optional<FileId>& file, const std::string& fileName);
 
 // Opens an output file for writing: the file its name reaches is tested, then the file actually
-// open; only then does the console yield to it and is it emptied and recorded. False when it
-// cannot be created or emptied. A refused file is closed as it was.
+// open; only then does the console yield to it and is it emptied. False when it cannot be created
+// or emptied. A refused file is closed as it was.
 bool openOutputFile(OutStream& file, const std::string& fileName, OutputFileTest test);
 // The same for the two byte files together: both buffers are reserved before either file is
 // opened, and neither is emptied before both have passed. False when either cannot be created
 // or emptied; one that was created is emptied all the same.
 bool openByteFiles(OutStream& hi, OutStream& lo, const std::string& hiName,
                    const std::string& loName);
+// Keeps the identity of an output file that is open and emptied (the text memory file or a byte
+// file), for the symbol file to be tested against. The room for it is reserved beforehand (see
+// outputFileCount).
+void recordOutputFile(const OutStream& file);

@@ -79,6 +79,7 @@ void writeTextOutput() {
   const std::string& name = state.outputFileName;
   OutStream file;
   if (!openOutputFile(file, name, refuseOutputOverRunFiles)) createError(name);
+  recordOutputFile(file);
   writeMemoryLines(file, state.startAddress, state.highestAddress, state.memoryImage);
   if (!closeOutStream(file)) writeError(name);
 }
@@ -91,6 +92,8 @@ void writeByteOutput() {
   OutStream hi;
   OutStream lo;
   if (!openByteFiles(hi, lo, hiName, loName)) createErrors(hiName, loName);
+  recordOutputFile(hi);
+  recordOutputFile(lo);
   writeBytes(hi, lo, state.startAddress, state.highestAddress, state.memoryImage);
   const bool hiFailed = !closeOutStream(hi);
   const bool loFailed = !closeOutStream(lo);
@@ -118,4 +121,8 @@ void runPass5(std::int64_t linesRead) {
         " words");
   state.romOutput ? writeTextOutput() : writeByteOutput();
   toConsole("Done assembling with ", state.warningCount, " warnings.");
+}
+
+std::size_t outputFileCount() {
+  return state.romOutput ? 1 : 2;
 }

@@ -1,6 +1,7 @@
 // The end of pass 1 with the vector block, and pass 5 with the output files.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "driver/assembly_state.h"
@@ -13,3 +14,5 @@ void endPass1();
 // is the source or the log, and two byte files that are one file, end the run before any file
 // is emptied, and leave it as it was.
 void runPass5(std::int64_t linesRead);
+// The output files pass 5 writes: the text memory file, or the two byte files.
+std::size_t outputFileCount();

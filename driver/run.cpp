@@ -82,10 +82,10 @@ void openFiles(const std::vector<std::string>& args) {
 }
 
 // Everything that writing the output files allocates is allocated before the first of them is
-// created, so that memory that runs out creates no file: the record of their identities (the
-// byte files and the symbol file at most), and the symbol file's name and buffer.
+// created, so that memory that runs out creates no file: the record of their identities, and the
+// symbol file's name and buffer.
 SymbolFileOutput prepareOutputFiles() {
-  state.outputFiles.reserve(3);
+  state.outputFiles.reserve(outputFileCount());
   return prepareSymbolFile();
 }
 
