@@ -97,8 +97,8 @@ std::string fileIs(std::string_view error, const std::string& fileName, std::str
 
 }  // namespace
 
-// The source is the log, which is open but not yet emptied nor the run's log stream: the error
-// has no log line, and the file is left as it was.
+// The source is the log, which is neither emptied nor the run's log stream yet: the error has no
+// log line, and the file is left as it was.
 void sourceIsLogError(const std::string& fileName) {
   errorExit({fileIs("Load error: Source file", fileName, "the log file")}, {});
 }
