@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -40,6 +41,13 @@ struct TokenList {
 
   void append(std::string_view name, Word address);
 };
+
+// The part a file plays in a run; the text memory file and the byte files are never both written.
+enum class FileRole { Source, Log, TextMemoryFile, HiByteFile, LoByteFile, SymbolFile, Count };
+
+// One entry per role: the regular file that has it, or none while no file has it, or when its
+// file is a device, a pipe or a socket.
+using RunFiles = std::array<std::optional<FileId>, static_cast<std::size_t>(FileRole::Count)>;
 
 struct AssemblyState {
   // No initializer of its own: every instance has static storage or is value-initialized
@@ -86,10 +94,9 @@ struct AssemblyState {
   // 64 bits, so that a source of more than 2,147,483,647 lines is still counted right.
   std::int64_t lineNumber = 1;
 
-  // The output files this run has opened (the text memory file, or the two byte files), as they
-  // were while open: the symbol file is none of them, whatever their names reach by the time it
-  // is written.
-  std::vector<FileId> outputFiles;
+  // The files of this run by role, as they were while open: every file the run writes is compared
+  // with them, whatever their names reach by then.
+  RunFiles runFiles;
 };
 
 // The log is always this file of the working directory.

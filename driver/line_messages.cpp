@@ -1,54 +1,75 @@
 // The errors and warnings about the source line being read.
 #include "driver/line_messages.h"
 
-#include <string>
-
 #include "driver/assembly_state.h"
 #include "encoding/number_syntax.h"
 #include "encoding/separators.h"
 
 namespace {
 
-std::string tagged(std::string_view prefix, std::string_view text) {
-  std::string line(LineTag{}.text());
-  line += prefix;
-  line += text;
-  return line;
+// The console line of an error about the source line: the line tag, "ERROR: " and the parts.
+template <class... Parts>
+void consoleError(const Parts&... parts) {
+  toConsole(LineTag{}, "ERROR: ", parts...);
 }
 
-[[noreturn]] void lineError(std::string_view console, std::string_view log,
-                            LogOrder order = LogOrder::ConsoleFirst) {
-  errorExit({tagged("ERROR: ", console)}, tagged("", log), order);
+// Its log line: the line tag and the parts.
+template <class... Parts>
+void logError(const Parts&... parts) {
+  toLog(LineTag{}, parts...);
 }
 
 }  // namespace
 
-void lineError(const LineText& text, LogOrder order) {
-  lineError(text.console, text.log, order);
+void lineError(const LineText& text) {
+  consoleError(text.console);
+  logError(text.log);
+  errorExit();
 }
 
+// The log line comes first here.
 void invalidInstructionError(std::string_view instructionText) {
-  lineError("Invalid instruction " + std::string(instructionText) + "!", "Invalid instruction",
-            LogOrder::LogFirst);
+  logError("Invalid instruction");
+  consoleError("Invalid instruction ", instructionText, "!");
+  errorExit();
 }
 
 void missingOperandError(std::string_view mnemonic) {
-  lineError("Missing operand for " + std::string(mnemonic) + "!", "Instruction with no operand");
+  consoleError("Missing operand for ", mnemonic, "!");
+  logError("Instruction with no operand");
+  errorExit();
 }
 
 void invalidDirectiveError(std::string_view directiveText) {
-  lineError("Invalid directive " + std::string(directiveText) + "!", "Directive too short");
+  consoleError("Invalid directive ", directiveText, "!");
+  logError("Directive too short");
+  errorExit();
 }
 
 void invalidSignError(char sign) {
-  lineError("Invalid sign",
-            "Relative directive with invalid sign \"" + std::string(1, sign) + "\"");
+  consoleError("Invalid sign");
+  logError("Relative directive with invalid sign \"", sign, "\"");
+  errorExit();
 }
 
-void invalidNumberError(std::string_view token, std::string_view where) {
-  std::string quoted = "\"";
-  quoted.append(token).append("\"").append(where);
-  lineError("Invalid number " + quoted + "!", "Invalid number " + quoted);
+namespace {
+
+// "Invalid number "TOKEN"", with `where` after the token, in both texts.
+template <class... Where>
+[[noreturn]] void invalidNumber(std::string_view token, const Where&... where) {
+  consoleError("Invalid number \"", token, "\"", where..., "!");
+  logError("Invalid number \"", token, "\"", where...);
+  errorExit();
+}
+
+}  // namespace
+
+void invalidNumberError(std::string_view token) {
+  invalidNumber(token);
+}
+
+void invalidSymbolFileNumberError(std::string_view token, std::string_view fileName) {
+  invalidNumber(token, " in symbol file \"", fileName, "\"");
 }
 
 std::int32_t requireNumber(std::string_view numberText) {

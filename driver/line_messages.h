@@ -31,15 +31,17 @@ inline constexpr LineText breakpointInByteFiles{
     "BIN/CROM files cannot contain breakpoints!",
     "Breakpoints cannot be inserted into binaries or CROM files"};
 
-[[noreturn]] void lineError(const LineText& text, LogOrder order = LogOrder::ConsoleFirst);
+[[noreturn]] void lineError(const LineText& text);
 
 // Errors whose texts name a part of the line.
 [[noreturn]] void invalidInstructionError(std::string_view instructionText);
 [[noreturn]] void missingOperandError(std::string_view mnemonic);
 [[noreturn]] void invalidDirectiveError(std::string_view directiveText);
 [[noreturn]] void invalidSignError(char sign);
-// A number that does not convert, named by `token`; `where` follows the token in both texts.
-[[noreturn]] void invalidNumberError(std::string_view token, std::string_view where = {});
+// A number that does not convert, named by `token`: in the source line, or in the symbol file
+// `fileName` that the line loads.
+[[noreturn]] void invalidNumberError(std::string_view token);
+[[noreturn]] void invalidSymbolFileNumberError(std::string_view token, std::string_view fileName);
 
 // parseNumber of `numberText`, or the invalid-number error naming the text up to its first
 // blank, TAB or ";".

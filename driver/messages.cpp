@@ -2,6 +2,7 @@
 #include "driver/messages.h"
 
 #include <charconv>
+#include <cstdlib>
 
 void put(OutStream& out, Hex4 h) {
   putHex(out, static_cast<std::uint32_t>(h.value), 4);
@@ -40,101 +41,122 @@ void writeLogPrefix() {
   put(log, LineTag{});
 }
 
-void errorExit(std::initializer_list<std::string_view> consoleLines, std::string_view logLine,
-               LogOrder order) {
-  const bool logged = !logLine.empty();
-  if (logged && order == LogOrder::LogFirst) toLog(logLine);
-  for (std::string_view line : consoleLines) toConsole(line);
-  if (logged && order == LogOrder::ConsoleFirst) toLog(logLine);
+namespace {
+
+void closeRunFiles() {
   closeOutStream(streams.log);
   closeLineReader(streams.source);
+}
+
+}  // namespace
+
+void errorExit() {
+  closeRunFiles();
   throw AssemblyStop{1};
 }
 
+void outOfMemoryExit() noexcept {
+  discardPending(streams.console);
+  discardPending(streams.log);
+  toConsole("Error: Out of memory");
+  toLog("Error: Out of memory");
+  closeRunFiles();
+  std::_Exit(1);
+}
+
 void loadError(const std::string& fileName) {
-  errorExit({"Load error: No such file \"" + fileName + "\" exists!"},
-            "Error: Specified input file could not be accessed");
+  toConsole("Load error: No such file \"", fileName, "\" exists!");
+  toLog("Error: Specified input file could not be accessed");
+  errorExit();
 }
 
 void readError(const std::string& fileName) {
-  errorExit({"Read error: Couldn't read file \"" + fileName + "\"!"},
-            "Error: Specified input file could not be read");
+  toConsole("Read error: Couldn't read file \"", fileName, "\"!");
+  toLog("Error: Specified input file could not be read");
+  errorExit();
 }
 
 namespace {
 
-std::string couldNot(std::string_view verb, const std::string& fileName) {
-  return "Write error: Couldn't " + std::string(verb) + " file \"" + fileName + "\"!";
+// "Write error: Couldn't create file "NAME"!" and the like.
+void couldNot(std::string_view verb, const std::string& fileName) {
+  toConsole("Write error: Couldn't ", verb, " file \"", fileName, "\"!");
+}
+
+// "Write error: Output file "NAME" is the source file!" and the like.
+void fileIs(std::string_view error, const std::string& fileName, std::string_view what) {
+  toConsole(error, " \"", fileName, "\" is ", what, "!");
 }
 
 }  // namespace
 
 void createError(const std::string& fileName) {
-  errorExit({couldNot("create", fileName)}, "Error: Specified output file could not be created");
+  couldNot("create", fileName);
+  toLog("Error: Specified output file could not be created");
+  errorExit();
 }
 
 void createErrors(const std::string& first, const std::string& second) {
-  errorExit({couldNot("create", first), couldNot("create", second)},
-            "Error: Specified output files could not be created");
+  couldNot("create", first);
+  couldNot("create", second);
+  toLog("Error: Specified output files could not be created");
+  errorExit();
 }
 
 void writeError(const std::string& fileName) {
-  errorExit({couldNot("write", fileName)}, "Error: Specified output file could not be written");
+  couldNot("write", fileName);
+  toLog("Error: Specified output file could not be written");
+  errorExit();
 }
 
 void writeErrors(const std::string& first, const std::string& second) {
-  errorExit({couldNot("write", first), couldNot("write", second)},
-            "Error: Specified output files could not be written");
+  couldNot("write", first);
+  couldNot("write", second);
+  toLog("Error: Specified output files could not be written");
+  errorExit();
 }
-
-namespace {
-
-std::string fileIs(std::string_view error, const std::string& fileName, std::string_view what) {
-  std::string text(error);
-  text.append(" \"").append(fileName).append("\" is ").append(what).append("!");
-  return text;
-}
-
-}  // namespace
 
 // The source is the log, which is neither emptied nor the run's log stream yet: the error has no
 // log line, and the file is left as it was.
 void sourceIsLogError(const std::string& fileName) {
-  errorExit({fileIs("Load error: Source file", fileName, "the log file")}, {});
+  fileIs("Load error: Source file", fileName, "the log file");
+  errorExit();
 }
 
 void outputIsSourceError(const std::string& fileName) {
-  errorExit({fileIs("Write error: Output file", fileName, "the source file")},
-            "Error: Specified output file is the source file");
+  fileIs("Write error: Output file", fileName, "the source file");
+  toLog("Error: Specified output file is the source file");
+  errorExit();
 }
 
 void outputIsLogError(const std::string& fileName) {
-  errorExit({fileIs("Write error: Output file", fileName, "the log file")},
-            "Error: Specified output file is the log file");
+  fileIs("Write error: Output file", fileName, "the log file");
+  toLog("Error: Specified output file is the log file");
+  errorExit();
 }
 
 void byteFilesAreOneError(const std::string& hiName, const std::string& loName) {
-  errorExit(
-      {"Write error: Byte files \"" + hiName + "\" and \"" + loName + "\" are the same file!"},
-      "Error: Specified output files are the same file");
+  toConsole("Write error: Byte files \"", hiName, "\" and \"", loName, "\" are the same file!");
+  toLog("Error: Specified output files are the same file");
+  errorExit();
 }
 
 void symbolFileIsOutputError(const std::string& fileName) {
-  errorExit({fileIs("Write error: Symbol file", fileName, "an output file")},
-            "Error: Specified symbol file is an output file");
+  fileIs("Write error: Symbol file", fileName, "an output file");
+  toLog("Error: Specified symbol file is an output file");
+  errorExit();
 }
 
 void tokenCountError(std::size_t names, std::size_t addresses) {
-  errorExit({"ERROR: Number of constant name tokens is different from constant address tokens!"},
-            "Constant name tokens " + std::to_string(names) +
-                " is different from constant address tokens " + std::to_string(addresses));
+  toConsole("ERROR: Number of constant name tokens is different from constant address tokens!");
+  toLog("Constant name tokens ", names, " is different from constant address tokens ", addresses);
+  errorExit();
 }
 
 void undefinedSymbolError(std::string_view kind, std::string_view name) {
-  const std::string kindText(kind);
-  const std::string quoted = "\"" + std::string(name) + "\"";
-  errorExit({"Error: Undefined " + kindText + " " + quoted},
-            "No " + kindText + " named " + quoted + " could be found in the token table.");
+  toConsole("Error: Undefined ", kind, " \"", name, "\"");
+  toLog("No ", kind, " named \"", name, "\" could be found in the token table.");
+  errorExit();
 }
 
 void unusedSymbolWarning(std::string_view kind, std::string_view name, std::size_t position,

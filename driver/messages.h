@@ -5,7 +5,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <initializer_list>
 #include <string>
 #include <string_view>
 
@@ -63,12 +62,14 @@ struct AssemblyStop {
   int status;
 };
 
-enum class LogOrder { ConsoleFirst, LogFirst };
-
-// Writes the error's console lines and log line (none when it is empty), closes the open files
-// and ends the run with status 1.
-[[noreturn]] void errorExit(std::initializer_list<std::string_view> consoleLines,
-                            std::string_view logLine, LogOrder order = LogOrder::ConsoleFirst);
+// Ends the run with status 1 once an error has written its console lines and its log line:
+// closes the log and the source and stops the run.
+[[noreturn]] void errorExit();
+// Memory that has run out: drops the lines still being built on the console and in the log,
+// writes "Error: Out of memory" to both, closes the log and the source and ends the process with
+// status 1. It allocates nothing and throws nothing, so it serves as the allocator's
+// new-handler, before any exception would have to be made.
+[[noreturn]] void outOfMemoryExit() noexcept;
 
 // A source or symbol file that cannot be opened, or that could not be read to its end.
 [[noreturn]] void loadError(const std::string& fileName);

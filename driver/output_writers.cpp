@@ -2,8 +2,8 @@
 // files, from the start address to the highest address.
 #include "driver/output_writers.h"
 
-#include "driver/file_conflicts.h"
 #include "driver/messages.h"
+#include "driver/run_files.h"
 #include "encoding/hex_text.h"
 
 namespace {
@@ -78,8 +78,7 @@ void writeBytes(OutStream& hi, OutStream& lo, Word first, Word last, const Memor
 void writeTextOutput() {
   const std::string& name = state.outputFileName;
   OutStream file;
-  if (!openOutputFile(file, name, refuseOutputOverRunFiles)) createError(name);
-  recordOutputFile(file);
+  if (!claimFiles({{file, name, FileRole::TextMemoryFile}})) createError(name);
   writeMemoryLines(file, state.startAddress, state.highestAddress, state.memoryImage);
   if (!closeOutStream(file)) writeError(name);
 }
@@ -91,9 +90,9 @@ void writeByteOutput() {
   const std::string loName = "LO_" + state.outputFileName;
   OutStream hi;
   OutStream lo;
-  if (!openByteFiles(hi, lo, hiName, loName)) createErrors(hiName, loName);
-  recordOutputFile(hi);
-  recordOutputFile(lo);
+  if (!claimFiles({{hi, hiName, FileRole::HiByteFile}, {lo, loName, FileRole::LoByteFile}})) {
+    createErrors(hiName, loName);
+  }
   writeBytes(hi, lo, state.startAddress, state.highestAddress, state.memoryImage);
   const bool hiFailed = !closeOutStream(hi);
   const bool loFailed = !closeOutStream(lo);
@@ -121,8 +120,4 @@ void runPass5(std::int64_t linesRead) {
         " words");
   state.romOutput ? writeTextOutput() : writeByteOutput();
   toConsole("Done assembling with ", state.warningCount, " warnings.");
-}
-
-std::size_t outputFileCount() {
-  return state.romOutput ? 1 : 2;
 }

@@ -12,7 +12,5 @@ void endPass1();
 // Pass 5 up to the warning summary; a file that cannot be created or written ends the run.
 // `linesRead` counts every line pass 1 read, the one it stopped at included. Either file that
 // is the source or the log, and two byte files that are one file, end the run before any file
-// is emptied, and leave it as it was.
+// is emptied, and leave it as it was. Nothing is allocated once the first output file exists.
 void runPass5(std::int64_t linesRead);
-// The output files pass 5 writes: the text memory file, or the two byte files.
-std::size_t outputFileCount();

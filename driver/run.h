@@ -4,9 +4,11 @@
 #include <string>
 #include <vector>
 
-// `args` are the process's argument words, its own name first. Returns the exit status.
-// The assembly state must hold its initial values (a fresh process, or resetAssemblyState()).
-int runAssembler(const std::vector<std::string>& args);
-// The same from the process's own arguments; copying them is part of the run, so that memory
-// that runs out even there ends in the run's own message and status.
+// `argv` holds the process's `argc` argument words, its own name first. Returns the exit status;
+// memory that runs out ends the process itself with status 1. Nothing is allocated before the
+// source is open and the console has given way to it. The assembly state must hold its initial
+// values (a fresh process, or resetAssemblyState()).
 int runAssembler(int argc, const char* const* argv);
+// The same for words held as strings, for a run inside another program; a word is used up to its
+// first NUL byte, as a process's own arguments are.
+int runAssembler(const std::vector<std::string>& args);

@@ -3,9 +3,9 @@
 #include "driver/symbol_files.h"
 
 #include "driver/assembly_state.h"
-#include "driver/file_conflicts.h"
 #include "driver/line_messages.h"
 #include "driver/messages.h"
+#include "driver/run_files.h"
 #include "encoding/hex_text.h"
 #include "encoding/number_syntax.h"
 #include "encoding/separators.h"
@@ -30,7 +30,7 @@ struct LoadTarget {
 Word readValue(std::string_view line, const std::string& fileName) {
   const std::string_view field = line.substr(valueFieldStart, valueFieldLength);
   const auto value = parseNumber(field);
-  if (!value) invalidNumberError(untilSeparator(field), " in symbol file \"" + fileName + "\"");
+  if (!value) invalidSymbolFileNumberError(untilSeparator(field), fileName);
   return static_cast<Word>(*value);
 }
 
@@ -99,7 +99,7 @@ SymbolFileOutput prepareSymbolFile() {
   output.wanted = state.symbolFileEnabled && symbolCount() > 0;
   if (!output.wanted) return output;
   output.path = symbolFilePath();
-  reserveOutStream(output.file);
+  allocateBuffer(output.file);
   return output;
 }
 
@@ -112,16 +112,12 @@ void writeSymbolFile(SymbolFileOutput& output) {
   if (!output.wanted) return;
   const std::string& path = output.path;
   OutStream& file = output.file;
-  if (!openOutputFile(file, path, refuseSymbolFileOverRunFiles)) {
-    createError(path);
-  }
+  if (!claimFiles({{file, path, FileRole::SymbolFile}})) createError(path);
   toConsole("Generating symbols file...");
   toLog("Writing ", count, " symbols to file ", path);
   writeEntries(file, 'L', state.labels);
   writeEntries(file, 'C', state.constants);
   put(file, '\n');
-  if (!closeOutStream(file)) {
-    writeError(path);
-  }
+  if (!closeOutStream(file)) writeError(path);
   toConsole("Done generating.");
 }

@@ -7,7 +7,6 @@
 
 #include <cerrno>
 #include <cstring>
-#include <new>
 #include <utility>
 
 #include "fileio/file_name.h"
@@ -16,27 +15,31 @@ namespace {
 
 constexpr std::size_t blockSize = 64 * 1024;
 
-// Room for at least one more block after the unread bytes, moved to the front. False when a
-// line too long for memory needs a larger buffer.
-bool makeRoom(LineReader& r) {
+// Room for at least one more block after the unread bytes, moved to the front. The first read
+// makes the buffer, so that opening a file allocates nothing. A line too long for memory is
+// memory that runs out, as at any other allocation.
+void makeRoom(LineReader& r) {
+  if (!r.buffer) {
+    r.buffer.reset(new char[blockSize]);
+    r.capacity = blockSize;
+    return;
+  }
   const std::size_t unread = r.end - r.begin;
   if (r.begin > 0) {
     std::memmove(r.buffer.get(), r.buffer.get() + r.begin, unread);
     r.begin = 0;
     r.end = unread;
   }
-  if (r.capacity - r.end >= blockSize / 2) return true;
+  if (r.capacity - r.end >= blockSize / 2) return;
   const std::size_t larger = r.capacity * 2;
-  std::unique_ptr<char[]> grown(new (std::nothrow) char[larger]);
-  if (!grown) return false;
+  std::unique_ptr<char[]> grown(new char[larger]);
   std::memcpy(grown.get(), r.buffer.get(), unread);
   r.buffer = std::move(grown);
   r.capacity = larger;
-  return true;
 }
 
 bool readBlock(LineReader& r) {
-  if (!makeRoom(r)) return false;
+  makeRoom(r);
   for (;;) {
     const ssize_t n = ::read(r.fd, r.buffer.get() + r.end, r.capacity - r.end);
     if (n < 0 && errno == EINTR) continue;
@@ -53,11 +56,9 @@ LineReader::~LineReader() {
   closeLineReader(*this);
 }
 
-bool openLineReader(LineReader& reader, const std::string& fileName) {
+bool openLineReader(LineReader& reader, const char* fileName) {
   closeLineReader(reader);
-  std::unique_ptr<char[]> buffer(new char[blockSize]);
-  if (!namesAFile(fileName)) return false;
-  const int fd = ::open(fileName.c_str(), O_RDONLY | O_CLOEXEC);
+  const int fd = ::open(fileName, O_RDONLY | O_CLOEXEC);
   if (fd < 0) return false;
   struct stat info;
   if (::fstat(fd, &info) != 0 || S_ISDIR(info.st_mode)) {
@@ -66,11 +67,17 @@ bool openLineReader(LineReader& reader, const std::string& fileName) {
   }
   reader.fd = fd;
   reader.file = regularFileIn(info);
-  reader.buffer = std::move(buffer);
-  reader.capacity = blockSize;
   reader.begin = reader.scanned = reader.end = 0;
   reader.atEnd = false;
   return true;
+}
+
+bool openLineReader(LineReader& reader, const std::string& fileName) {
+  if (!namesAFile(fileName)) {
+    closeLineReader(reader);
+    return false;
+  }
+  return openLineReader(reader, fileName.c_str());
 }
 
 void closeLineReader(LineReader& reader) {
@@ -85,7 +92,9 @@ ReadOutcome readTextLine(LineReader& r, std::string_view& line) {
   for (;;) {
     const char* const start = r.buffer.get() + r.begin;
     const std::size_t available = r.end - r.begin;
-    const void* const lf = std::memchr(start + r.scanned, '\n', available - r.scanned);
+    const void* const lf = available > r.scanned
+                               ? std::memchr(start + r.scanned, '\n', available - r.scanned)
+                               : nullptr;
     if (lf != nullptr) {
       std::size_t length = static_cast<std::size_t>(static_cast<const char*>(lf) - start);
       r.begin += length + 1;

@@ -29,7 +29,9 @@ struct LineReader {
 };
 
 // Opens `fileName` for reading; false when it cannot be opened or is a directory, which opens
-// like a file but cannot be read. The buffer is allocated before the file is opened.
+// like a file but cannot be read. Nothing is allocated: the buffer is made by the first read.
+bool openLineReader(LineReader& reader, const char* fileName);
+// The same for a name that may hold a NUL byte, which names no file.
 bool openLineReader(LineReader& reader, const std::string& fileName);
 void closeLineReader(LineReader& reader);
 
@@ -37,5 +39,6 @@ enum class ReadOutcome { Line, End, Failed };
 
 // The next line without its line end, valid until the next read. A CR belongs to the line end
 // only directly before a LF; a last line without a line end is still a line. Failed: the file
-// could not be read, or memory ran out for a long line.
+// could not be read. Memory that runs out for a long line goes to the allocator's new-handler
+// (or throws std::bad_alloc without one), as at any allocation.
 ReadOutcome readTextLine(LineReader& reader, std::string_view& line);

@@ -7,6 +7,7 @@
 
 #include <cerrno>
 #include <charconv>
+#include <cstring>
 #include <utility>
 
 #include "fileio/file_name.h"
@@ -56,8 +57,11 @@ OutStream& OutStream::operator=(OutStream&& other) noexcept {
   file = std::exchange(other.file, std::nullopt);
   fill = other.fill;
   failed = other.failed;
-  pending = std::move(other.pending);
+  buffer = std::move(other.buffer);
+  room = std::exchange(other.room, 0);
+  used = std::exchange(other.used, 0);
   writeCall = other.writeCall;
+  openCall = other.openCall;
   return *this;
 }
 
@@ -65,16 +69,22 @@ OutStream::~OutStream() {
   closeFile(*this);
 }
 
-void reserveOutStream(OutStream& out) {
-  out.pending.reserve(bufferSize);
+int openForWriting(const char* fileName) {
+  return ::open(fileName, O_WRONLY | O_CREAT | O_CLOEXEC, 0666);
+}
+
+void allocateBuffer(OutStream& out) {
+  if (out.buffer) return;
+  out.buffer.reset(new char[bufferSize]);
+  out.room = bufferSize;
 }
 
 bool openOutStream(OutStream& out, const std::string& fileName) {
   out.failed = false;
-  out.pending.clear();
-  reserveOutStream(out);
+  out.used = 0;
+  allocateBuffer(out);
   if (!namesAFile(fileName)) return false;
-  out.fd = ::open(fileName.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0666);
+  out.fd = out.openCall(fileName.c_str());
   if (out.fd < 0) return false;
   struct stat info;
   if (::fstat(out.fd, &info) != 0) {
@@ -94,25 +104,27 @@ bool truncateToEmpty(OutStream& out) {
 }
 
 void flush(OutStream& out) {
-  if (out.fd >= 0) writeAll(out, out.pending);
-  out.pending.clear();
+  if (out.fd >= 0) writeAll(out, std::string_view(out.buffer.get(), out.used));
+  out.used = 0;
 }
 
 void discardPending(OutStream& out) {
-  out.pending.clear();
+  out.used = 0;
 }
 
 void put(OutStream& out, std::string_view text) {
-  if (out.pending.size() + text.size() > out.pending.capacity()) {
+  if (text.empty()) return;
+  if (out.used + text.size() > out.room) {
     flush(out);
-    // A text larger than the buffer goes out as it is, without a copy; so does each text that
-    // does not fit while no buffer is reserved, since the buffer never grows.
-    if (text.size() > out.pending.capacity()) {
+    // A text larger than the buffer goes out as it is, without a copy; so does every text of a
+    // stream without a buffer.
+    if (text.size() > out.room) {
       if (out.fd >= 0) writeAll(out, text);
       return;
     }
   }
-  out.pending.append(text);
+  std::memcpy(out.buffer.get() + out.used, text.data(), text.size());
+  out.used += text.size();
 }
 
 void put(OutStream& out, char c) {

@@ -1,8 +1,8 @@
 // A file written through a buffer of its own: the console, the log and the output files. A
 // line end of the console or the log flushes (endLine); the output files are flushed only when
-// their buffer fills and when they are closed. Writing never allocates: the buffer never grows
-// past the room reserved for it, and a stream without a reserved buffer writes what does not fit
-// straight to its file, so that a run whose memory has run out can still say so.
+// their buffer fills and when they are closed. Writing never allocates: the buffer is a block of
+// fixed room made once, before the stream's first line, and a stream without one writes each
+// text straight to its file, so that a run whose memory has run out can still say so.
 #pragma once
 
 #include <sys/types.h>
@@ -11,16 +11,23 @@
 #include <concepts>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 
 #include "fileio/file_identity.h"
 
+// Opens `fileName` for writing, creating it when there is none, and leaves what it holds.
+int openForWriting(const char* fileName);
+
 struct OutStream {
   // The write call the stream makes: ::write, or a test's stand-in that writes short, is
   // interrupted or keeps what it is given.
   using WriteCall = ssize_t (*)(int fd, const void* bytes, std::size_t count);
+  // The open call the stream makes: openForWriting, or a test's stand-in that changes what the
+  // name reaches just before it opens.
+  using OpenCall = int (*)(const char* fileName);
 
   OutStream() = default;
   explicit OutStream(int descriptor) : fd(descriptor) {}
@@ -38,16 +45,20 @@ struct OutStream {
   std::optional<FileId> file;
   char fill = ' ';  // fills the hexadecimal fields written to this stream
   bool failed = false;
-  std::string pending;
+  std::unique_ptr<char[]> buffer;  // `room` bytes, of which the first `used` wait for the file
+  std::size_t room = 0;
+  std::size_t used = 0;
   WriteCall writeCall = ::write;
+  OpenCall openCall = openForWriting;
 };
 
-// Makes room for the whole buffer, so that the stream writes in large blocks.
-void reserveOutStream(OutStream& out);
-// Opens `fileName` for writing, creating it when there is none, and leaves what it holds: the
-// caller first tells which file it has opened, then empties it. The buffer is reserved before
-// the file is opened, so that memory that runs out creates no file. False when the file cannot
-// be opened or created. A name holding a NUL byte names no file.
+// Gives the stream its buffer when it has none, so that it writes in large blocks.
+void allocateBuffer(OutStream& out);
+// Opens `fileName` for writing through the stream's open call, creating it when there is none,
+// and leaves what it holds: the caller first tells which file it has opened, then empties it.
+// The buffer is allocated before the file is opened, so that memory that runs out creates no
+// file. False when the file cannot be opened or created. A name holding a NUL byte names no
+// file.
 bool openOutStream(OutStream& out, const std::string& fileName);
 // Cuts the open file to length zero before anything is written, so that a run stopped halfway
 // leaves a file visibly short, never one of full length that mixes two runs. A device, a pipe or
@@ -67,7 +78,7 @@ void putHex(OutStream& out, std::uint32_t value, int width);
 // `value` in decimal, at least `width` wide, filled with the stream's fill.
 void putPadded(OutStream& out, std::int64_t value, int width);
 
-// A line end, then everything pending goes to the file.
+// A line end, then everything waiting goes to the file.
 void endLine(OutStream& out);
 void flush(OutStream& out);
 // Drops what has not yet gone to the file: a line still being built.

@@ -1,11 +1,13 @@
-// Memory that runs out at any allocation of a run, the copy of the command line included, ends
-// the run as any error ends: status 1, "Error: Out of memory" as a console line of its own after
-// whole lines only, the same line closing a log that holds this run's lines, and no file harmed:
-// an old file is left as it was and no new file is left behind, but for a log of this run. A run
-// that does without the failed allocation is complete, its files the same as without a failure.
+// Memory that runs out at any allocation of a run, the first included, ends the run as any error
+// ends: status 1, "Error: Out of memory" as a console line of its own after whole lines only,
+// the same line closing a log that holds this run's lines, and no file harmed: an old file is
+// left as it was and no new file is left behind, but for a log of this run. A run that does
+// without the failed allocation is complete, its files the same as without a failure.
 //
 // Each allocation of a run in turn is made to fail, either alone or with every later one, for
-// runs of several kinds, with old files in place and without.
+// runs of several kinds, with old files in place and without, and with standard output on a
+// file of its own, appended to the source, over the source from its start, and emptied onto the
+// log: a console on the source leaves it byte for byte as it was.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/wait.h>
@@ -15,8 +17,11 @@
 #include <filesystem>
 #include <map>
 #include <new>
+#include <ostream>
 #include <stdexcept>
 #include <string>
+#include <string_view>
+#include <tuple>
 #include <vector>
 
 #include "driver/run.h"
@@ -31,15 +36,25 @@ long allocationsMade = 0;
 long failAt = -1;
 bool failFromThereOn = false;
 
+bool injectedFailure() {
+  if (!counting) return false;
+  const long number = allocationsMade++;
+  return failAt >= 0 && (number == failAt || (failFromThereOn && number > failAt));
+}
+
+// As the library's own allocation functions do: while there is no memory, the new-handler runs
+// when there is one, and without one the allocation fails.
 void* allocate(std::size_t size) {
-  if (counting) {
-    const long number = allocationsMade++;
-    if (failAt >= 0 && (number == failAt || (failFromThereOn && number > failAt))) {
-      throw std::bad_alloc();
+  bool fails = injectedFailure();
+  for (;;) {
+    if (!fails) {
+      if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
     }
+    const std::new_handler handler = std::get_new_handler();
+    if (handler == nullptr) throw std::bad_alloc();
+    handler();
+    fails = fails && failFromThereOn;
   }
-  if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
-  throw std::bad_alloc();
 }
 
 void* allocateOrNull(std::size_t size) noexcept {
@@ -105,10 +120,6 @@ struct RunCase {
   std::vector<std::string> outputs;  // the files the run writes, the log aside
 };
 
-void PrintTo(const RunCase& c, std::ostream* os) {
-  *os << c.name;
-}
-
 const RunCase runCases[] = {
     {"TextMemoryFileAndLog",
      "start:\n\tnop\nUNUSED = 5\n\tjmp /start\n",
@@ -123,7 +134,33 @@ const RunCase runCases[] = {
     {"TwoThousandLabels", manyLabels(), {"p.vxs", "o.rom", "rom", "log"}, {"o.rom"}},
 };
 
-// What one run leaves: its status, its console and every file of its working directory.
+// Where standard output goes: a file of its own outside the working directory, or a file of the
+// working directory opened as a shell opens it for `>>`, `1<>` or `>`.
+struct Console {
+  const char* name;
+  const char* file;  // in the working directory; none for a file of its own
+  int flags;
+};
+
+const Console consoles[] = {
+    {"OwnFile", nullptr, 0},
+    {"AppendedToSource", "p.vxs", O_WRONLY | O_APPEND},
+    {"OverSource", "p.vxs", O_RDWR},
+    {"EmptiedOntoLog", "asm.log", O_WRONLY | O_CREAT | O_TRUNC},
+};
+
+using Param = std::tuple<RunCase, Console>;
+
+void PrintTo(const RunCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
+void PrintTo(const Console& c, std::ostream* os) {
+  *os << "console on " << c.name;
+}
+
+// What one run leaves: its status, its console when it has a file of its own, and every file of
+// its working directory.
 struct Outcome {
   int status;
   std::string console;
@@ -143,8 +180,11 @@ bool endsInOutOfMemory(const std::string& text, const std::string& complete) {
          isWholeLinesOf(text.substr(0, cut), complete);
 }
 
-class OutOfMemory : public ::testing::TestWithParam<RunCase> {
+class OutOfMemory : public ::testing::TestWithParam<Param> {
  protected:
+  const RunCase& runCase() const { return std::get<0>(GetParam()); }
+  const Console& console() const { return std::get<1>(GetParam()); }
+
   void SetUp() override {
     home = fs::current_path();
     const std::string id = std::to_string(::getpid());
@@ -162,15 +202,17 @@ class OutOfMemory : public ::testing::TestWithParam<RunCase> {
     fs::remove(errorFile);
   }
 
-  // The source, and with `oldFiles` an old log and an old file of each output's name.
+  // The source, and with `oldFiles` an old log and an old file of each output's name; a log that
+  // standard output empties is empty before the run.
   Files prepare(bool oldFiles) {
-    const RunCase& c = GetParam();
+    const RunCase& c = runCase();
     for (const fs::directory_entry& entry : fs::directory_iterator(dir)) fs::remove(entry);
     writeFile("p.vxs", c.source);
     if (oldFiles) {
       writeFile("asm.log", "an old log line\nand another\n");
       for (const std::string& output : c.outputs) writeFile(output, "an old " + output + "\n");
     }
+    if (console().flags & O_TRUNC) writeFile(console().file, "");
     return filesNow();
   }
 
@@ -182,13 +224,20 @@ class OutOfMemory : public ::testing::TestWithParam<RunCase> {
     return files;
   }
 
+  int openConsole(const Console& where) const {
+    if (where.file == nullptr) {
+      return ::open(consoleFile.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    }
+    return ::open(where.file, where.flags | O_CLOEXEC, 0600);
+  }
+
   // One run in a process of its own, as fresh as a new one (this process never runs the
-  // assembler), with the console and the error stream in files of their own. `made` receives
-  // the number of allocations the run made.
-  Outcome run(long failing, bool fromThereOn, long* made = nullptr) {
+  // assembler), with the console where `where` says and the error stream in a file of its own.
+  // `made` receives the number of allocations the run made.
+  Outcome run(const Console& where, long failing, bool fromThereOn, long* made = nullptr) {
     std::vector<const char*> argv{"vxas"};
-    for (const std::string& word : GetParam().args) argv.push_back(word.c_str());
-    const int console = ::open(consoleFile.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    for (const std::string& word : runCase().args) argv.push_back(word.c_str());
+    const int console = openConsole(where);
     const int errors = ::open(errorFile.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
     int counted[2];
     if (console < 0 || errors < 0 || ::pipe(counted) != 0) throw std::runtime_error("no files");
@@ -205,7 +254,7 @@ class OutOfMemory : public ::testing::TestWithParam<RunCase> {
     if (made != nullptr) *made = count;
     EXPECT_EQ(readFile(errorFile), "") << "on the error stream";
     const int status = WIFEXITED(waited) ? WEXITSTATUS(waited) : 128 + WTERMSIG(waited);
-    return {status, readFile(consoleFile), filesNow()};
+    return {status, where.file == nullptr ? readFile(consoleFile) : "", filesNow()};
   }
 
   // The child's side of a run: its allocations fail as asked, and their count goes up the pipe.
@@ -222,38 +271,49 @@ class OutOfMemory : public ::testing::TestWithParam<RunCase> {
     ::_exit(status);
   }
 
+  // A run ended by memory that ran out: its console and every file, old or new. The log is this
+  // run's: its header at least, then the out-of-memory line. On a log that standard output
+  // empties, the console's lines come first, until the log takes the file over.
+  void expectEndedCleanly(const Outcome& run, const Outcome& complete, const Outcome& ownConsole,
+                          const Files& before) const {
+    if (console().file == nullptr) {
+      EXPECT_TRUE(endsInOutOfMemory(run.console, complete.console)) << run.console;
+    }
+    const bool consoleOnLog =
+        console().file != nullptr && console().file == std::string_view("asm.log");
+    for (const auto& [name, bytes] : run.files) {
+      const auto old = before.find(name);
+      if (old != before.end() && old->second == bytes) continue;
+      if (name == "asm.log") {
+        const auto log = complete.files.find(name);
+        const bool ofLog = log != complete.files.end() && bytes != outOfMemoryLine &&
+                           endsInOutOfMemory(bytes, log->second);
+        EXPECT_TRUE(ofLog || (consoleOnLog && endsInOutOfMemory(bytes, ownConsole.console)))
+            << bytes;
+        continue;
+      }
+      ADD_FAILURE() << (old == before.end() ? "new file " : "changed file ") << name << ":\n"
+                    << bytes.substr(0, 200);
+    }
+    for (const auto& [name, bytes] : before) {
+      EXPECT_TRUE(run.files.count(name)) << name << " is gone";
+    }
+  }
+
   fs::path home;
   fs::path dir;
   fs::path consoleFile;
   fs::path errorFile;
 };
 
-// A run ended by memory that ran out: its console and its log, and every other file, old or new.
-void expectEndedCleanly(const Outcome& run, const Outcome& complete, const Files& before) {
-  EXPECT_TRUE(endsInOutOfMemory(run.console, complete.console)) << run.console;
-  for (const auto& [name, bytes] : run.files) {
-    const auto old = before.find(name);
-    if (old != before.end() && old->second == bytes) continue;
-    if (name == "asm.log") {
-      // The log is this run's: its header at least, then the out-of-memory line.
-      EXPECT_NE(bytes, outOfMemoryLine);
-      EXPECT_TRUE(endsInOutOfMemory(bytes, complete.files.at("asm.log"))) << bytes;
-      continue;
-    }
-    ADD_FAILURE() << (old == before.end() ? "new file " : "changed file ") << name << ":\n"
-                  << bytes.substr(0, 200);
-  }
-  for (const auto& [name, bytes] : before) {
-    EXPECT_TRUE(run.files.count(name)) << name << " is gone";
-  }
-}
-
 TEST_P(OutOfMemory, EndsAsAnyErrorEndsOrCompletes) {
   for (bool oldFiles : {false, true}) {
     prepare(oldFiles);
+    const Outcome ownConsole = run(consoles[0], -1, false);
+    prepare(oldFiles);
     long allocations = 0;
-    const Outcome complete = run(-1, false, &allocations);
-    ASSERT_EQ(complete.status, 0) << complete.console;
+    const Outcome complete = run(console(), -1, false, &allocations);
+    ASSERT_EQ(complete.status, 0) << ownConsole.console;
     ASSERT_GT(allocations, 0);
     for (bool fromThereOn : {false, true}) {
       for (long failing = 0; failing <= allocations; ++failing) {
@@ -261,13 +321,13 @@ TEST_P(OutOfMemory, EndsAsAnyErrorEndsOrCompletes) {
                      std::to_string(failing) + (fromThereOn ? " and every later one" : " alone") +
                      " failing");
         const Files before = prepare(oldFiles);
-        const Outcome outcome = run(failing, fromThereOn);
+        const Outcome outcome = run(console(), failing, fromThereOn);
         if (outcome.status == 0) {
           EXPECT_EQ(outcome.console, complete.console);
           EXPECT_EQ(outcome.files, complete.files);
         } else {
           ASSERT_EQ(outcome.status, 1);
-          expectEndedCleanly(outcome, complete, before);
+          expectEndedCleanly(outcome, complete, ownConsole, before);
         }
         if (::testing::Test::HasFailure()) return;
       }
@@ -275,10 +335,13 @@ TEST_P(OutOfMemory, EndsAsAnyErrorEndsOrCompletes) {
   }
 }
 
-std::string caseName(const ::testing::TestParamInfo<RunCase>& param) {
-  return param.param.name;
+std::string paramName(const ::testing::TestParamInfo<Param>& param) {
+  return std::string(std::get<0>(param.param).name) + "_ConsoleOn" + std::get<1>(param.param).name;
 }
 
-INSTANTIATE_TEST_SUITE_P(Runs, OutOfMemory, ::testing::ValuesIn(runCases), caseName);
+INSTANTIATE_TEST_SUITE_P(Runs, OutOfMemory,
+                         ::testing::Combine(::testing::ValuesIn(runCases),
+                                            ::testing::ValuesIn(consoles)),
+                         paramName);
 
 }  // namespace

@@ -55,8 +55,8 @@ class OutStreamTest : public ::testing::Test {
     capturedWrites().clear();
     out.fd = 1000;
     out.failed = false;
-    out.pending.clear();
-    reserveOutStream(out);
+    discardPending(out);
+    allocateBuffer(out);
     out.writeCall = unreliableWrite;
   }
   void TearDown() override { out.fd = -1; }
@@ -107,13 +107,12 @@ TEST_F(OutStreamTest, OnlyALineEndOrAFullBufferWrites) {
   EXPECT_EQ(capturedWrites(), std::string(100'000, 'y'));
 }
 
-// A stream whose buffer was never reserved (memory ran out first) still writes everything, in
-// order, and its buffer never grows: writing allocates nothing.
-TEST(OutStreamWithoutBuffer, WritesWhatDoesNotFitStraightAndNeverGrows) {
+// A stream without a buffer (memory ran out first) still writes everything, in order, each
+// text straight to its file: writing allocates nothing.
+TEST(OutStreamWithoutBuffer, WritesEachTextStraightAndNeverGetsABuffer) {
   OutStream out(1000);
   CapturedWrites writes(out);
-  const std::size_t room = out.pending.capacity();
-  const std::string line(room + 1, 'x');
+  const std::string line(100, 'x');
   put(out, "ab");
   put(out, line);
   put(out, "cd");
@@ -122,7 +121,8 @@ TEST(OutStreamWithoutBuffer, WritesWhatDoesNotFitStraightAndNeverGrows) {
   putHex(out, 0x1F, 40);
   endLine(out);
   EXPECT_EQ(writes.text(), "ab" + line + "cd\n" + std::string(38, '0') + "1f\n");
-  EXPECT_EQ(out.pending.capacity(), room);
+  EXPECT_EQ(out.buffer, nullptr);
+  EXPECT_EQ(out.room, 0u);
   out.fd = -1;
 }
 

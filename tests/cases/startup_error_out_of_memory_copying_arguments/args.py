@@ -1,3 +1,0 @@
-# Twelve words of 120,000 bytes: the process starts under the limit, but copying its arguments
-# does not fit.
-args = [b"p.vxs", b"y", b"rom", b"log"] + [b"b" * 120_000] * 12
