@@ -23,22 +23,29 @@ A case directory holds:
             starts; with 1 closed the program has no console and the expected stdout is empty
   console_closed  (optional, its presence counts) the console is a pipe whose reading end is
             closed, so every console write fails; the expected stdout is empty
-  console_file  (optional) one redirection per line, "> NAME", ">> NAME" or "1<> NAME": the
+  console_file  (optional) one redirection per line, each line exactly "> NAME", ">> NAME" or
+            "1<> NAME" (one space; NAME has no blanks, is not absolute and has no ".."): the
             console is the file NAME of the working directory, opened as the shell opens it for
             that redirection (emptied, written at its end, or written from its start without
             being emptied), after the inputs are in place. Each line is a run of its own in a
             fresh directory, with the same expectations; the expected stdout is empty, and NAME
-            is checked afterwards like every other file
+            is checked afterwards like every other file. A console_file with no line, or with
+            any other line (a blank one too), is a fault of the case
 Every file in the working directory afterwards must be an unchanged file of in/ or a file
 of out/; a file of out/ that is missing is a failure, and so is an input that is gone. A
 symbolic link among the inputs (generate.py may make one, dangling or not) is compared as a
 link: afterwards it must be the same link, and it is never read through; the file it points
 to is checked under its own name. A file of out/ must be a file, not a link. The program
 always sees "vxas" as its own name.
+
+The exit status is 0 when every run of the case matches, 77 when the case is skipped (only the
+memory_limit rule above skips one; a skipped case does not run), and 1 after any mismatch or
+when the case itself is faulty (a message says what is wrong with it).
 """
 import difflib
 import hashlib
 import os
+import re
 import resource
 import shutil
 import subprocess
@@ -104,6 +111,10 @@ def expected_outputs(case):
 SKIPPED = 77
 
 
+class CaseError(Exception):
+    """The case directory itself is faulty: it cannot be run as it stands."""
+
+
 def optional_number(case, name):
     """The number in the case's file NAME, or None when there is no such file."""
     path = os.path.join(case, name)
@@ -145,12 +156,31 @@ def case_arguments(case):
     return read(args_file).split(b"\n")[:-1] if os.path.exists(args_file) else []
 
 
+REDIRECTION = re.compile(rb"(>|>>|1<>) (\S+)")
+
+
 def console_redirections(case):
     """The case's console redirections, each an (operator, name) pair, or [None] for none."""
     path = os.path.join(case, "console_file")
     if not os.path.exists(path):
         return [None]
-    return [tuple(line.split()) for line in read(path).splitlines() if line.strip()]
+    lines = read(path).split(b"\n")
+    if lines[-1] == b"":
+        lines.pop()  # the end of the last line
+    if not lines:
+        raise CaseError("console_file holds no redirection")
+    redirections = []
+    for number, line in enumerate(lines, 1):
+        match = REDIRECTION.fullmatch(line)
+        if match is None:
+            raise CaseError(f"console_file line {number} is not a redirection "
+                            f'("> NAME", ">> NAME" or "1<> NAME"): {line!r}')
+        operator, name = match[1], match[2]
+        if name.startswith(b"/") or b".." in name.split(b"/"):
+            raise CaseError(f"console_file line {number} names a file outside the working "
+                            f"directory: {line!r}")
+        redirections.append((operator, name))
+    return redirections
 
 
 def console_of(case, work, redirection):
@@ -168,13 +198,18 @@ def console_of(case, work, redirection):
     return os.open(os.path.join(work.encode(), name), flags | os.O_CREAT, 0o644)
 
 
-def run(vxas, case):
+def skip_reason(case):
+    """Why the case is not to run here, or None when it runs."""
     if (os.path.exists(os.path.join(case, "memory_limit"))
             and os.environ.get("VXAS_SANITIZED") == "1"):
-        print("skipped: a sanitizer build cannot run under an address-space limit")
-        return SKIPPED
+        return "a sanitizer build cannot run under an address-space limit"
+    return None
+
+
+def run(vxas, case, redirections):
+    """A run of the case for each console redirection; the number of failures."""
     failures = 0
-    for redirection in console_redirections(case):
+    for redirection in redirections:
         if redirection is not None:
             print("=== console: " + b" ".join(redirection).decode("utf-8", "replace"))
         failures += run_once(vxas, case, redirection)
@@ -259,5 +294,15 @@ def run_once(vxas, case, redirection):
 if __name__ == "__main__":
     if len(sys.argv) != 3:
         sys.exit("usage: run_case.py VXAS CASE_DIR")
-    failures = run(os.path.abspath(sys.argv[1]), sys.argv[2])
-    sys.exit(SKIPPED if failures == SKIPPED else 1 if failures else 0)
+    vxas, case = os.path.abspath(sys.argv[1]), sys.argv[2]
+    try:
+        # A faulty case is reported even where it would be skipped.
+        redirections = console_redirections(case)
+    except CaseError as error:
+        sys.exit(f"run_case.py: {case}: faulty case: {error}")
+    reason = skip_reason(case)
+    if reason is not None:
+        print("skipped: " + reason)
+        sys.exit(SKIPPED)
+    failures = run(vxas, case, redirections)
+    sys.exit(1 if failures else 0)
