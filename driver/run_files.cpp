@@ -10,15 +10,8 @@ std::optional<FileId>& entry(RunFiles& files, FileRole role) {
   return files[static_cast<std::size_t>(role)];
 }
 
-const std::string& nameOf(FileRole role, std::initializer_list<FileClaim> claims) {
-  for (const FileClaim& claim : claims) {
-    if (claim.role == role) return claim.name;
-  }
-  return state.outputFileName;  // not reached: a clash with a role is a clash with its claim
-}
-
-// `claim`'s file is the one that has the role `earlier`. Only the byte files are claimed
-// together, so a file of the same claim can only be the HI file.
+// Refuses `claim`, whose file already has the role `earlier`. Only the byte files are claimed
+// together, HI first, so a file of the same call can only be the HI file.
 [[noreturn]] void refuse(const FileClaim& claim, FileRole earlier,
                          std::initializer_list<FileClaim> claims) {
   switch (earlier) {
@@ -29,7 +22,7 @@ const std::string& nameOf(FileRole role, std::initializer_list<FileClaim> claims
       outputIsLogError(claim.name);
     case FileRole::HiByteFile:
       if (claim.role == FileRole::LoByteFile) {
-        byteFilesAreOneError(nameOf(FileRole::HiByteFile, claims), claim.name);
+        byteFilesAreOneError(claims.begin()->name, claim.name);
       }
       break;
     default:

@@ -54,11 +54,9 @@ struct OutStream {
 
 // Gives the stream its buffer when it has none, so that it writes in large blocks.
 void allocateBuffer(OutStream& out);
-// Opens `fileName` for writing through the stream's open call, creating it when there is none,
-// and leaves what it holds: the caller first tells which file it has opened, then empties it.
-// The buffer is allocated before the file is opened, so that memory that runs out creates no
-// file. False when the file cannot be opened or created. A name holding a NUL byte names no
-// file.
+// Opens `fileName` through the stream's open call, keeping what the file holds, so that the
+// caller can compare it before emptying it. The buffer comes first: memory that runs out creates
+// no file. False when the file cannot be opened or created; a name with a NUL byte names none.
 bool openOutStream(OutStream& out, const std::string& fileName);
 // Cuts the open file to length zero before anything is written, so that a run stopped halfway
 // leaves a file visibly short, never one of full length that mixes two runs. A device, a pipe or
