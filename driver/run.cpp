@@ -3,6 +3,7 @@
 
 #include <new>
 #include <span>
+#include <utility>
 
 #include "driver/messages.h"
 #include "driver/output_writers.h"
